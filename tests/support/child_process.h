@@ -1,6 +1,8 @@
 #pragma once
 // Runs a program of the build in a child process with an environment of the test's choosing, for
-// tests of the real executable.
+// tests of the real executable; and parts of a test in processes of their own.
+
+#include "tests/support/test_rerun.h"
 
 #include <functional>
 #include <string>
@@ -26,9 +28,10 @@ bool WaitChild(const ChildProcess& child, double seconds, int& status);
 // Everything the child wrote to standard error (read to its end).
 std::string ReadErrorOutput(ChildProcess& child);
 
-// A child process (a fork of the test) that runs body, which calls ready() wherever it is to wait
-// for the test: there the test sees it Ready, and lets it go on with Next or Release. A child that
-// the test is gone from goes on as released.
+// A part of the test in a process of its own (a re-run of the test, see test_rerun.h) that runs
+// body, which calls ready() wherever it is to wait for the test: there the test sees it Ready, and
+// lets it go on with Next or Release. A child that the test is gone from goes on as released. The
+// test waits at most a minute for it each time, then kills it and fails.
 class HeldChild {
 public:
     explicit HeldChild(const std::function<bool(const std::function<void()>& ready)>& body);
@@ -45,8 +48,32 @@ public:
     void Kill();
 
 private:
-    int toParent_[2] = {-1, -1}, toChild_[2] = {-1, -1};
-    pid_t pid_ = -1;
+    bool ReadyNow();
+    RerunPlace place_;
 };
+
+// Processes that each run body(argument), forked for each Start from a re-run of the test that
+// stays where the forker is made: that re-run has no other threads there (it checks before each
+// fork), so what a fork does is defined, and it starts at once. The test ends them itself (kill)
+// and waits for them here. A forker that does not answer within a minute is killed with its
+// processes, and the test fails.
+class ChildForker {
+public:
+    explicit ChildForker(const std::function<void(int argument)>& body);
+    ChildForker(const ChildForker&) = delete;
+    ChildForker& operator=(const ChildForker&) = delete;
+    // The new process's number, or -1 when none was started.
+    pid_t Start(int argument);
+    // True with its wait status once the process ended.
+    bool Wait(pid_t pid, int& status);
+
+private:
+    bool Ask(int what, int value, int& answer);
+    RerunPlace place_;
+    bool broken_ = false;
+};
+
+// The number of a process that has ended, the same in the test's re-runs.
+pid_t GonePid();
 
 } // namespace testing_support
