@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct Display {
     bool vsyncWorks = false;
     Clock::time_point lastFlip{};
     int64_t flips = 0;
+    int lastSync = 1;
     std::function<void()> flipHook;
     std::string title;
     bool cursorShown = true;
@@ -117,20 +119,28 @@ void SetCommonHints() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
+// SDL_InitSubSystem with the layer's hints, SIGINT and SIGTERM left to the event layer; SDL's error
+// is the caller's to report.
+bool InitSubSystems(Uint32 flags) {
+    SetCommonHints();
+    // Before SDL's events start, so that SDL leaves SIGINT and SIGTERM to the event layer.
+    if ((flags & SDL_INIT_EVENTS) != 0)
+        detail::CatchRequestsWhileSdlRuns();
+    if (SDL_InitSubSystem(flags) == 0)
+        return true;
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        detail::ReleaseRequestsAfterSdl();
+    return false;
+}
+
 // Starts SDL subsystems once; a failure is reported once and remembered.
 bool StartSdl(Uint32 flags, bool& started, bool& failed, const char* what) {
     if (started)
         return true;
     if (failed)
         return false;
-    SetCommonHints();
-    // Before SDL's events start, so that SDL leaves SIGINT and SIGTERM to the event layer.
-    if ((flags & SDL_INIT_EVENTS) != 0)
-        detail::CatchRequestsWhileSdlRuns();
-    if (SDL_InitSubSystem(flags) != 0) {
+    if (!InitSubSystems(flags)) {
         Warn(what, SDL_GetError());
-        if (!SDL_WasInit(SDL_INIT_EVENTS))
-            detail::ReleaseRequestsAfterSdl();
         failed = true;
         return false;
     }
@@ -139,14 +149,72 @@ bool StartSdl(Uint32 flags, bool& started, bool& failed, const char* what) {
     return true;
 }
 
+// SDL falls back on these when no display opens: a game that shows nothing would run unseen until
+// killed, so they serve only where SDL_VIDEODRIVER asks for them (tests, benchmarks).
+bool ShowsNothing(const char* driver) {
+    if (!driver)
+        return true;
+    for (const char* headless : {"offscreen", "dummy", "evdev"})
+        if (strcasecmp(driver, headless) == 0)
+            return true;
+    return false;
+}
+
+bool VideoDriverAskedFor() {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && *wanted;
+}
+
+// The displays the environment names, quoted, for the line that says none opened.
+std::string NamedDisplays() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value)
+            continue;
+        named += (named.empty() ? "\"" : " nor \"") + std::string(value) + "\"";
+    }
+    return named;
+}
+
 bool InitVideo() {
-    const bool started = D.videoInit;
-    if (!StartSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER, D.videoInit, D.videoFailed,
-                  "display"))
+    if (D.videoInit)
+        return true;
+    if (D.videoFailed)
         return false;
+    constexpr Uint32 FLAGS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    // An X server that resets when its last client leaves (Xvfb's default) drops a connection in
+    // flight when another client leaves just then; the next connection gets through.
+    constexpr int DISPLAY_TRIES = 6;
+    constexpr auto DISPLAY_RETRY = std::chrono::milliseconds(100);
+    const bool asked = VideoDriverAskedFor();
+    const std::string named = NamedDisplays();
+    for (int tries = 1;; ++tries) {
+        if (InitSubSystems(FLAGS)) {
+            if (asked || !ShowsNothing(SDL_GetCurrentVideoDriver()))
+                break;
+            SDL_QuitSubSystem(FLAGS);
+            if (!SDL_WasInit(SDL_INIT_EVENTS))
+                detail::ReleaseRequestsAfterSdl();
+        } else if (asked) {
+            // The error is the named driver's own.
+            Warn("display", SDL_GetError());
+            D.videoFailed = true;
+            return false;
+        }
+        if (named.empty() || tries == DISPLAY_TRIES) {
+            // SDL's error text may be a stale one of another driver: this says what failed.
+            Warn("display", named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                          : "cannot open the display " + named);
+            D.videoFailed = true;
+            return false;
+        }
+        std::this_thread::sleep_for(DISPLAY_RETRY);
+    }
+    RegisterShutdown();
+    D.videoInit = true;
     D.eventsInit = true;
-    if (!started)
-        detail::WatchXErrors();
+    detail::WatchXErrors();
     return true;
 }
 
@@ -361,6 +429,10 @@ bool InitSdlEvents() {
     return StartSdl(SDL_INIT_EVENTS | SDL_INIT_TIMER, D.eventsInit, D.eventsFailed, "events");
 }
 
+bool DisplayUnreachable() {
+    return D.videoFailed;
+}
+
 bool DisplayReady() {
     return D.open;
 }
@@ -555,6 +627,7 @@ std::string GraphicsRenderer() {
 
 void Flip(int sync) {
     ++D.flips;
+    D.lastSync = sync;
     // A copy: the hook may replace itself.
     if (D.flipHook) {
         std::function<void()> hook = D.flipHook;
@@ -579,6 +652,10 @@ void SetFlipHook(std::function<void()> hook) {
 
 int64_t FlipCount() {
     return D.flips;
+}
+
+int LastFlipSync() {
+    return D.lastSync;
 }
 
 void SetAppTitle(const std::string& title) {

@@ -9,6 +9,9 @@ namespace platform::detail {
 
 // Starts SDL's event and timer subsystems once (the first event poll); false when SDL cannot.
 bool InitSdlEvents();
+// True once the video subsystem failed to start: no display could be opened, so no desktop shows
+// anything of this process.
+bool DisplayUnreachable();
 // True while a display is open: drawing then goes into the logical frame.
 bool DisplayReady();
 // True while the GL context exists (textures can be made and freed), open or not.

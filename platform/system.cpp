@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include "platform/child_program_internal.h"
+#include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
 #include "platform/utf8_internal.h"
@@ -47,6 +48,8 @@ bool NoDesktop() {
     if (EnvSet("PELORIN_HEADLESS"))
         return true;
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        return true;
+    if (detail::DisplayUnreachable())
         return true;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return HeadlessDriver(SDL_GetCurrentVideoDriver());

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <poll.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -336,6 +338,19 @@ void PrivateDesktop::WarpPointer(int x, int y) const {
         return;
     XWarpPointer(x_, 0, DefaultRootWindow(x_), 0, 0, 0, 0, x, y);
     XFlush(x_);
+}
+
+std::string UnusedDisplayName() {
+    std::ifstream file("/proc/net/unix");
+    std::stringstream sockets;
+    sockets << file.rdbuf();
+    for (int n = 900; n < 1000; ++n) {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(path.c_str(), F_OK) != 0 &&
+            sockets.str().find("@" + path + "\n") == std::string::npos)
+            return ":" + std::to_string(n);
+    }
+    return std::string();
 }
 
 } // namespace testing_support

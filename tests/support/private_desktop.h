@@ -71,4 +71,8 @@ private:
     bool hadDisplay_ = false;
 };
 
+// A display name (":N") that no X server has here, neither as a socket file nor as an abstract
+// socket; "" when none is free.
+std::string UnusedDisplayName();
+
 } // namespace testing_support

@@ -8,12 +8,14 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
+#include "tests/support/private_desktop.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -63,6 +65,70 @@ int Count(const std::string& all, const std::string& text) {
     for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
         ++n;
     return n;
+}
+
+// A start that can open no display ends as a window that cannot be opened does, after a line that
+// says which display failed, instead of running on a driver that shows nothing.
+TEST(StartUpWithoutDisplay, NoDisplayToOpenEndsTheGameWithTheWindowsError) {
+    const std::string unused = testing_support::UnusedDisplayName();
+    ASSERT_FALSE(unused.empty());
+    struct Case {
+        std::string display;
+        std::string line;
+    };
+    const Case cases[] = {
+        {unused, "display: cannot open the display \"" + unused + "\""},
+        {"", "display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testing_support::TempDir home;
+        auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
+                                                {{"HOME", home.Path()},
+                                                 {"XDG_DATA_HOME", home.Path()},
+                                                 {"DISPLAY", c.display},
+                                                 {"WAYLAND_DISPLAY", ""},
+                                                 {"SDL_VIDEODRIVER", ""}});
+        ASSERT_GT(game.pid, 0);
+        int status = 0;
+        const bool ended = testing_support::WaitChild(game, 60, status);
+        const std::string errors = testing_support::ReadErrorOutput(game);
+        ASSERT_TRUE(ended) << "the game runs on unseen\n" << errors;
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+        EXPECT_EQ(Count(errors, c.line + "\n(28) Cannot create Windowed Mode at 800x600 60Hz\n"), 1)
+            << errors;
+        EXPECT_EQ(Count(errors, "display: "), 1) << errors;
+    }
+}
+
+// A driver that shows nothing serves where it is asked for by name: the game opens its display
+// there, reaches its first screen and ends in order on a request.
+TEST(StartUpWithoutDisplay, ADriverThatShowsNothingAskedForByNameStillRuns) {
+    testing_support::TempDir home;
+    const std::string profile = home.Path() + "Pelorin Demo/profiles/player.dat";
+    auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
+                                            {{"HOME", home.Path()},
+                                             {"XDG_DATA_HOME", home.Path()},
+                                             {"DISPLAY", ""},
+                                             {"WAYLAND_DISPLAY", ""},
+                                             {"SDL_VIDEODRIVER", "offscreen"}});
+    ASSERT_GT(game.pid, 0);
+    // The profile is made once the display is open, right before the first screen.
+    int status = 0;
+    bool started = false;
+    for (int i = 0; i < 600 && !started; ++i) {
+        started = platform::FileType(profile) == platform::FILETYPE_FILE;
+        if (!started && waitpid(game.pid, &status, WNOHANG) == game.pid)
+            FAIL() << "ended early, status " << status << "\n"
+                   << testing_support::ReadErrorOutput(game);
+        usleep(100000);
+    }
+    EXPECT_TRUE(started);
+    kill(game.pid, SIGTERM);
+    ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "no end on a request";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << testing_support::ReadErrorOutput(game);
 }
 
 // A copy of the program beside a data folder that lacks the sound "buttonclick.wav": the folder's
