@@ -50,6 +50,8 @@ void Flip(int sync = 1);
 void SetFlipHook(std::function<void()> hook);
 // Number of flips since start.
 int64_t FlipCount();
+// The sync the last Flip was given (1 before the first), for tests of who flips how.
+int LastFlipSync();
 
 // The window title (also the caption of the message box).
 void SetAppTitle(const std::string& title);

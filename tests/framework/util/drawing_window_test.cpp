@@ -2,9 +2,12 @@
 
 #include "framework/util/drawing.h"
 
+#include "framework/util/input.h"
 #include "framework/util/pixels.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/pixmap.h"
+#include "platform/system.h"
 #include "tests/support/drawing_support.h"
 #include "tests/support/window_fixture.h"
 
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +130,46 @@ TEST_F(DrawingInWindow, ShadowTextLeavesItsShadowBelowRight) {
         for (int x = 295; x < 320 && !found; x++)
             found = At(x, y).r > 200 && At(x + 1, y + 1).r < 90;
     EXPECT_TRUE(found);
+}
+
+TEST_F(DrawingInWindow, ClsFlipsAtItsSyncAndAFadeOutCutShortStillEndsCleared) {
+    std::vector<platform::PixmapPtr> shown;
+    platform::SetFlipHook([&] { shown.push_back(platform::GrabPixmap(0, 0, 800, 600)); });
+    for (int sync : {0, 1, -1}) {
+        SCOPED_TRACE(sync);
+        ccFlipSync = sync;
+        ccCls(0, 90, 0);
+        EXPECT_EQ(platform::LastFlipSync(), sync);
+        ccClsVSync(0, 0, 90);
+        EXPECT_EQ(platform::LastFlipSync(), 1);
+        ASSERT_EQ(shown.size(), 2u);
+        ExpectNear(At(shown[0], 400, 300), {0, 90, 0}, "ccCls");
+        ExpectNear(At(shown[1], 400, 300), {0, 0, 90}, "ccClsVSync");
+        shown.clear();
+    }
+
+    // A fade out over ten 100 ms steps of a clock that moves only with the frames, cut short by a
+    // key on its third frame; the screen is cleared to blue with a red square on it.
+    ccFlipSync = 0;
+    ccEnablePolledInput();
+    int now = 0;
+    platform::SetMilliSecsSource([&] { return now; });
+    platform::SetFlipHook([&] {
+        shown.push_back(platform::GrabPixmap(0, 0, 800, 600));
+        now += 100;
+        if (shown.size() == 3)
+            platform::InjectKey(platform::KEY_SPACE, true);
+    });
+    ccClsNoFlip(0, 0, 80);
+    platform::SetColor(255, 0, 0);
+    ccDrawRect(100.0f, 100.0f, 50.0f, 50.0f);
+    ccRestoreSolidMode();
+    ccFadeScreen(1000, 1);
+    platform::InjectKey(platform::KEY_SPACE, false);
+    ASSERT_EQ(shown.size(), 4u) << "the key ends the fade at once";
+    ExpectNear(At(shown[2], 120, 120), {204, 0, 16}, "third frame, at 0.8");
+    ExpectNear(At(shown[3], 120, 120), {0, 0, 80}, "last frame, square");
+    ExpectNear(At(shown[3], 600, 400), {0, 0, 80}, "last frame, background");
 }
 
 } // namespace
