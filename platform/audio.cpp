@@ -19,6 +19,8 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -97,11 +99,6 @@ AudioState& State() {
     return *state;
 }
 
-// Closes the device when the process ends normally (before OpenAL's own clean-up runs).
-struct TCloser {
-    ~TCloser() { CloseAudio(); }
-} closer;
-
 const char* const OPENAL_DRIVER = "OpenAL";
 const char* const OPENAL_SOFTWARE_DRIVER = "OpenAL Generic Software";
 const char* const SOFTWARE_MIXER_DRIVER = "FreeAudio";
@@ -110,7 +107,8 @@ const char* const SOFTWARE_MIXER_DRIVER = "FreeAudio";
 // that has stopped answering (stopped, or hung while connected) holds it for half a minute: the
 // close runs on a thread of its own, which the end waits for a second at most before it goes on
 // without it. Everything the game must write is written before.
-void CloseAudioBriefly() {
+// True when the device was closed in that time.
+bool CloseAudioBriefly() {
     auto closed = std::make_shared<std::promise<void>>();
     std::future<void> done = closed->get_future();
     try {
@@ -120,9 +118,20 @@ void CloseAudioBriefly() {
         }).detach();
     } catch (const std::system_error&) {
         CloseAudio(); // no thread to spare: closed here
-        return;
+        return true;
     }
-    done.wait_for(std::chrono::seconds(1));
+    return done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+}
+
+// The same bound where the process ends through exit rather than End: a library's own way out
+// (Xlib's when the display server goes away) or the end of main. Runs before OpenAL's own clean-up,
+// registered after it. A close that has not ended in time is left behind with the rest of the exit:
+// the handlers still to run would tear down the library under it.
+void CloseAudioAtExit(int status, void*) {
+    if (!CloseAudioBriefly()) {
+        std::fflush(nullptr);
+        _exit(status);
+    }
 }
 
 void Install(ALCdevice* device, ALCcontext* context, bool loopback) {
@@ -135,7 +144,8 @@ void Install(ALCdevice* device, ALCcontext* context, bool loopback) {
     ++s.generation;
     if (!s.atEndRegistered) {
         s.atEndRegistered = true;
-        AtEnd(CloseAudioBriefly);
+        AtEnd([] { CloseAudioBriefly(); });
+        on_exit(CloseAudioAtExit, nullptr);
     }
 }
 

@@ -102,7 +102,7 @@ AudioDriverKind CurrentAudioDriverKind();
 // True while an OpenAL device is open (sound can really be heard).
 bool AudioDeviceOpen();
 // Closes the device (harmless when closed). The driver choice stays. The end of the process
-// (AtEnd) closes it too, but waits for that a second at most.
+// (End, or exit from anywhere) closes it too, but waits for that a second at most.
 void CloseAudio();
 
 // ---- Streamed music ----------------------------------------------------------------------------
