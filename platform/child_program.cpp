@@ -2,6 +2,7 @@
 
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,10 +31,25 @@ void CloseBoth(int (&ends)[2]) {
     close(ends[1]);
 }
 
+// Closes every descriptor from 3 up but the two kept. Async-signal-safe.
+void CloseAllBut(int kept, int alsoKept) {
+    unsigned from = 3;
+    for (const int fd : {std::min(kept, alsoKept), std::max(kept, alsoKept)}) {
+        const auto keep = static_cast<unsigned>(fd);
+        if (keep < from)
+            continue;
+        if (keep > from)
+            close_range(from, keep - 1, 0);
+        from = keep + 1;
+    }
+    close_range(from, ~0u, 0);
+}
+
 // The child's side, up to the exec: only async-signal-safe calls, since other threads of the game
 // (sound) may hold locks.
 [[noreturn]] void BecomeProgram(const char* program, char* const* argv, pid_t game, bool ownGroup,
-                                int errorFd, int answer, int go, int report) {
+                                int errorFd, const int (&answer)[2], const int (&go)[2],
+                                const int (&report)[2]) {
     // Ends with the thread that started it, which waits for it, and so with the game; a game gone
     // already, before the line above, is seen here.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -58,18 +74,23 @@ void CloseBoth(int (&ends)[2]) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    // Held until the game has the process's descriptor: until then its number is all there is.
-    char word = 0;
-    if (read(go, &word, 1) != 1)
-        _exit(127);
-    dup2(answer, STDOUT_FILENO);
+    // None of the game's descriptors is held while the word is awaited: a copy of the game's end
+    // of go here, or in a child that another thread of the game starts meanwhile, would keep the
+    // read below from ever seeing the end when the game closes its end without a word.
+    close(answer[0]);
+    close(go[1]);
+    close(report[0]);
+    dup2(answer[1], STDOUT_FILENO);
     if (errorFd != -1)
         dup2(errorFd, STDERR_FILENO);
-    close_range(3, static_cast<unsigned>(report) - 1, 0);
-    close_range(static_cast<unsigned>(report) + 1, ~0u, 0);
+    CloseAllBut(go[0], report[1]);
+    // Held until the game has the process's descriptor: until then its number is all there is.
+    char word = 0;
+    if (read(go[0], &word, 1) != 1)
+        _exit(127);
     execv(program, argv);
     const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(report, &error, sizeof error);
+    [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
     _exit(127);
 }
 
@@ -105,16 +126,17 @@ TChildProgram::TChildProgram(const std::string& name, const std::vector<std::str
     const pid_t game = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        BecomeProgram(program.c_str(), argv.data(), game, ownGroup, errorFd, answer[1], go[0],
-                      report[1]);
+        BecomeProgram(program.c_str(), argv.data(), game, ownGroup, errorFd, answer, go, report);
     close(answer[1]);
     close(go[0]);
     close(report[1]);
     // The child waits for the word, so it is alive and unreaped here: its number is still its own.
     const int process = pid > 0 ? OpenProcess(pid) : -1;
     if (process == -1) {
-        // No descriptor (a kernel without them): the child ends unstarted at the closed pipe, and
-        // is reaped at once while its number is still surely its own.
+        // No descriptor (a kernel without them, a sandbox that refuses them, none left): the
+        // program counts as missing. The child, which holds no copy of the game's end, ends
+        // unstarted at the closed socket, and is reaped at once while its number is still surely
+        // its own.
         close(go[1]);
         close(report[0]);
         close(answer[0]);

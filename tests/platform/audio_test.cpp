@@ -3,6 +3,7 @@
 #include "platform/system.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/processes.h"
+#include "tests/support/system_call_filter.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -464,23 +465,60 @@ TEST_F(LostDeviceDeathTest, TheEndDoesNotWaitForATryThatHangs) {
 }
 
 // A device whose close waits for a sound server that has stopped answering (stopped, or hung while
-// connected): the end goes on without it after a moment, with its status.
+// connected): the end goes on without it after a moment, with its status, whether the game ends
+// through End or something calls exit (Xlib does when the display server goes away).
 using LoopbackAudioDeathTest = LoopbackAudio;
 
+// Matches any standard error of a death test's child, and keeps it.
+class KeepsText : public testing::MatcherInterface<const std::string&> {
+public:
+    explicit KeepsText(std::string& kept) : kept_(kept) {}
+    bool MatchAndExplain(const std::string& text, testing::MatchResultListener*) const override {
+        kept_ = text;
+        return true;
+    }
+    void DescribeTo(std::ostream* os) const override { *os << "any text"; }
+
+private:
+    std::string& kept_;
+};
+
 TEST_F(LoopbackAudioDeathTest, TheEndWaitsForTheDevicesCloseAMomentOnly) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EXIT(
-        {
-            alarm(60);
-            platform::SetAudioDeviceProbes(nullptr, nullptr, [] {
-                for (;;)
-                    pause();
-            });
-            platform::End(3);
-        },
-        testing::ExitedWithCode(3), "");
-    // Half a minute is what the sound server's library would have waited.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    using Clock = std::chrono::steady_clock;
+    struct Way {
+        const char* name;
+        void (*end)(int);
+        std::string said = {};
+        Clock::time_point ended = {};
+    };
+    Way ways[] = {{"End", [](int status) { platform::End(status); }}, {"exit", std::exit}};
+    for (Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The child says when its end began: the time to start it again is not the end's.
+        EXPECT_EXIT(
+            {
+                alarm(60);
+                platform::SetAudioDeviceProbes(nullptr, nullptr, [] {
+                    for (;;)
+                        pause();
+                });
+                std::fprintf(stderr, "ending at %lld\n",
+                             static_cast<long long>(Clock::now().time_since_epoch().count()));
+                way.end(3);
+            },
+            testing::ExitedWithCode(3), testing::MakeMatcher(new KeepsText(way.said)));
+        way.ended = Clock::now();
+    }
+    // Checked once all have run: a death test's child runs the test up to its own case only.
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const size_t at = way.said.find("ending at ");
+        ASSERT_NE(at, std::string::npos) << way.said;
+        const Clock::time_point began{Clock::duration{std::stoll(way.said.substr(at + 10))}};
+        // The end waits a second for the close; the sound server's library would wait half a
+        // minute.
+        EXPECT_LT(way.ended - began, std::chrono::seconds(5));
+    }
 }
 
 namespace {
@@ -617,8 +655,7 @@ TEST_F(LostRealDevice, AProgramThatNeverAnswersIsEndedAtItsDeadlineAndTheNextTry
 using LostRealDeviceDeathTest = LostRealDevice;
 
 TEST_F(LostRealDeviceDeathTest, NoSignalGoesToTheNumberOfAProgramThatMayHaveGone) {
-    if (testing_support::ReadTextFile("/proc/self/status").find("Seccomp_filters:") ==
-        std::string::npos)
+    if (!testing_support::SystemCallFiltersAvailable())
         GTEST_SKIP() << "the kernel has no system-call filters";
     for (const bool ignored : {false, true}) {
         SCOPED_TRACE(ignored ? "SIGCHLD ignored" : "SIGCHLD at its default");
@@ -672,4 +709,30 @@ TEST_F(LostRealDeviceDeathTest, AProgramThatWaitsEndsWithAKilledGame) {
     if (!ended)
         kill(probe.pid, SIGKILL);
     EXPECT_TRUE(ended) << "the program outlived the game";
+}
+
+// Where process descriptors are refused (a kernel before 5.3, a sandbox's system-call filter), the
+// program counts as missing and the device's open is tried directly: the sound comes back at the
+// first try, which the program, sent to a folder that does not exist, would have refused. Made in a
+// process of its own whose descriptors are refused; the alarm ends a try that waits for good.
+TEST_F(LostRealDeviceDeathTest, WhereProcessDescriptorsAreRefusedTheOpenIsTriedDirectly) {
+    if (!testing_support::SystemCallFiltersAvailable())
+        GTEST_SKIP() << "the kernel has no system-call filters";
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGCHLD ignored" : "SIGCHLD at its default");
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                signal(SIGCHLD, ignored ? SIG_IGN : SIG_DFL);
+                if (!testing_support::RefuseProcessDescriptors())
+                    _exit(2);
+                ProgramWritesTo(File("no/out.wav"));
+                Lose();
+                const bool back =
+                    After(3000) == "audio: a sound device is open again: sound is back\n" &&
+                    platform::AudioDeviceOpen();
+                platform::End(back && testing_support::Descendants(getpid()).empty() ? 7 : 3);
+            },
+            testing::ExitedWithCode(7), "");
+    }
 }

@@ -17,11 +17,12 @@ struct ChildProcess {
     int errorOutput = -1; // read end of the child's standard error
 };
 
-// Starts the program in the root folder (no working directory of the build) with these variables
-// set or, with an empty value, removed; nothing of this process but standard input and output
-// goes over to it.
+// Starts the program with these arguments in the root folder (no working directory of the build)
+// with these variables set or, with an empty value, removed; nothing of this process but standard
+// input and output goes over to it.
 ChildProcess StartChild(const std::string& program,
-                        const std::vector<std::pair<std::string, std::string>>& environment);
+                        const std::vector<std::pair<std::string, std::string>>& environment,
+                        const std::vector<std::string>& args = {});
 // Waits up to seconds for the child's end; true with its wait status when it ended. A child that
 // has not ended by then is killed (status then says so) and false returned.
 bool WaitChild(const ChildProcess& child, double seconds, int& status);

@@ -28,15 +28,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -379,6 +385,98 @@ TEST(StartUp, TheExecutableStartsAndEndsInOrderOnAClose) {
     EXPECT_EQ(platform::FileType(folder + "profiles"), platform::FILETYPE_DIR);
 }
 
+// A display whose first connection is dropped, as an X server that resets when its last client
+// leaves drops one in flight; from then on it is the desktop: once the first connection is in, its
+// socket becomes a link to the desktop's.
+class DisplayThatDropsTheFirstConnection {
+public:
+    explicit DisplayThatDropsTheFirstConnection(const std::string& desktop) {
+        name_ = testing_support::UnusedDisplayName();
+        if (name_.empty() || pipe2(stop_, O_CLOEXEC) != 0)
+            return;
+        path_ = "/tmp/.X11-unix/X" + name_.substr(1);
+        const std::string target = "/tmp/.X11-unix/X" + desktop.substr(1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (listener_ < 0 ||
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
+            listen(listener_, 4) != 0)
+            return;
+        server_ = std::thread([this, target] {
+            pollfd watched[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (poll(watched, 2, 120000) != 1 || watched[0].revents == 0)
+                return;
+            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const std::string next = path_ + ".next";
+            dropped_ = connection >= 0 && symlink(target.c_str(), next.c_str()) == 0 &&
+                       rename(next.c_str(), path_.c_str()) == 0;
+            close(connection);
+        });
+    }
+    ~DisplayThatDropsTheFirstConnection() {
+        if (server_.joinable()) {
+            [[maybe_unused]] const ssize_t written = write(stop_[1], "", 1);
+            server_.join();
+        }
+        for (int fd : {listener_, stop_[0], stop_[1]})
+            if (fd >= 0)
+                close(fd);
+        if (!path_.empty())
+            unlink(path_.c_str());
+    }
+    DisplayThatDropsTheFirstConnection(const DisplayThatDropsTheFirstConnection&) = delete;
+    DisplayThatDropsTheFirstConnection&
+    operator=(const DisplayThatDropsTheFirstConnection&) = delete;
+
+    bool Up() const { return server_.joinable(); }
+    const std::string& Name() const { return name_; }
+    // The first connection came and was dropped, and the desktop stands in its place.
+    bool Dropped() const { return dropped_; }
+
+private:
+    std::string name_, path_;
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    std::atomic<bool> dropped_{false};
+    std::thread server_;
+};
+
+// A display that drops the game's first connection gets the next: the game shows its window there
+// instead of running on a driver that shows nothing.
+TEST(StartUp, ADisplayThatDropsTheFirstConnectionIsOpenedOnTheNextTry) {
+    testing_support::PrivateDesktop desktop(1024, 768, false);
+    ASSERT_EQ(desktop.Error(), "");
+    DisplayThatDropsTheFirstConnection display(desktop.Name());
+    ASSERT_TRUE(display.Up());
+    testing_support::TempDir home;
+    auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
+                                            {{"HOME", home.Path()},
+                                             {"XDG_DATA_HOME", home.Path()},
+                                             {"DISPLAY", display.Name()},
+                                             {"WAYLAND_DISPLAY", ""},
+                                             {"SDL_VIDEODRIVER", ""}});
+    ASSERT_GT(game.pid, 0);
+    bool shown = false;
+    int status = 0;
+    for (int i = 0; i < 600 && !shown; ++i) {
+        shown = display.Dropped() && desktop.WindowOf(game.pid).viewable;
+        if (!shown && waitpid(game.pid, &status, WNOHANG) == game.pid)
+            FAIL() << "ended early, status " << status << "\n"
+                   << testing_support::ReadErrorOutput(game);
+        usleep(100000);
+    }
+    EXPECT_TRUE(display.Dropped());
+    EXPECT_TRUE(shown) << "no window on the display";
+    kill(game.pid, SIGTERM);
+    ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "no end on a request";
+    const std::string errors = testing_support::ReadErrorOutput(game);
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_EQ(errors.find("display: "), std::string::npos) << errors;
+}
+
 // The real executable (exe) on the desktop, with a home of its own, up to its message box of
 // start-up and to its end; nothing it starts outlives the object.
 class GameAtItsBox {
@@ -386,9 +484,10 @@ public:
     static constexpr const char* TITLE = "Pelorin Demo v1.0";
 
     // killedRun: the run before changed the settings and was killed (its marker, no good exit),
-    // so that this one restores them and says so.
+    // so that this one restores them and says so. descriptorsRefused: started where pidfd_open is
+    // refused, as under a sandbox's system-call filter.
     GameAtItsBox(const std::string& exe, const testing_support::PrivateDesktop& desktop,
-                 bool killedRun)
+                 bool killedRun, bool descriptorsRefused = false)
         : desktop_(desktop) {
         const std::string data = home_.Path() + "data";
         folder = data + "/Pelorin Demo/";
@@ -399,11 +498,16 @@ public:
                    testing_support::WriteTextFile(settings,
                                                   "MUSIC VOLUME=77\r\nPROFILE NAME=Ada\r\n") &&
                    testing_support::WriteTextFile(folder + "inichanged.dat", "");
-        if (made)
-            game = testing_support::StartChild(exe, {{"HOME", home_.Path()},
-                                                     {"XDG_DATA_HOME", data},
-                                                     {"DISPLAY", desktop.Name()},
-                                                     {"PELORIN_HEADLESS", ""}});
+        const std::vector<std::pair<std::string, std::string>> environment{
+            {"HOME", home_.Path()},
+            {"XDG_DATA_HOME", data},
+            {"DISPLAY", desktop.Name()},
+            {"PELORIN_HEADLESS", ""}};
+        if (made && descriptorsRefused)
+            game = testing_support::StartChild(platform::AppDir() + "without-process-descriptors",
+                                               environment, {exe});
+        else if (made)
+            game = testing_support::StartChild(exe, environment);
     }
     ~GameAtItsBox() {
         std::vector<Process> left = box;
@@ -544,13 +648,13 @@ TEST(StartUp, ARequestToEndAtAStartUpMessageBoxClosesItAsAnAnswerWould) {
     }
 }
 
-// A copy of the game's folder whose box program is missing, or crashes: the restore notice is
-// shown in the game's own process, where nothing can close it but the player. A request to end
-// there ends the game at once, with nothing lost (the restore is written before its notice) and
-// nothing of the box left; a box that the player answers is followed by a run that answers the
-// requests to end in order again.
+// A copy of the game's folder whose box program is missing, or crashes, or cannot be held (process
+// descriptors refused): the restore notice is shown in the game's own process, where nothing can
+// close it but the player. A request to end there ends the game at once, with nothing lost (the
+// restore is written before its notice) and nothing of the box left; a box that the player answers
+// is followed by a run that answers the requests to end in order again.
 TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEndEndsIt) {
-    enum class Box { Missing, Crashes };
+    enum class Box { Missing, Crashes, Refused };
     struct Case {
         const char* name;
         Box box;
@@ -559,7 +663,7 @@ TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEnd
     const Case cases[] = {
         {"missing, SIGTERM", Box::Missing, SIGTERM}, {"missing, SIGINT", Box::Missing, SIGINT},
         {"missing, SIGHUP", Box::Missing, SIGHUP},   {"crashes, closed", Box::Crashes, 0},
-        {"crashes, SIGTERM", Box::Crashes, SIGTERM},
+        {"crashes, SIGTERM", Box::Crashes, SIGTERM}, {"refused, SIGTERM", Box::Refused, SIGTERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -573,10 +677,14 @@ TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEnd
             const std::string box = bin.Path() + "pelorin-message-box";
             ASSERT_TRUE(testing_support::WriteTextFile(box, "#!/bin/sh\nkill -SEGV $$\n"));
             ASSERT_EQ(chmod(box.c_str(), 0755), 0);
+        } else if (c.box == Box::Refused) {
+            ASSERT_EQ(symlink((platform::AppDir() + "pelorin-message-box").c_str(),
+                              (bin.Path() + "pelorin-message-box").c_str()),
+                      0);
         }
         testing_support::PrivateDesktop desktop(1024, 768, false);
         ASSERT_EQ(desktop.Error(), "");
-        GameAtItsBox run(exe, desktop, true);
+        GameAtItsBox run(exe, desktop, true, c.box == Box::Refused);
         ASSERT_EQ(run.AwaitBox(), "");
         // SDL's fork of the game shows it; no program of the box runs.
         ASSERT_EQ(run.box.size(), 1u);

@@ -1,0 +1,15 @@
+#pragma once
+// System calls refused to a process, as a sandbox or an older kernel refuses them, for tests of
+// what the program does without them.
+
+namespace testing_support {
+
+// True where the kernel has system-call filters for a process to install.
+bool SystemCallFiltersAvailable();
+
+// From now on pidfd_open fails with ENOSYS in this process and every process it starts, as on a
+// kernel without process descriptors. Never undone: only for a process of the test's own (a re-run,
+// a child), not the test's. False where the kernel has no system-call filters.
+bool RefuseProcessDescriptors();
+
+} // namespace testing_support
