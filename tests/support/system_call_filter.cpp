@@ -1,9 +1,8 @@
 #include "tests/support/system_call_filter.h"
 
-#include "tests/support/temp_dir.h"
-
 #include <cerrno>
 #include <cstddef>
+#include <fstream>
 #include <iterator>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -14,7 +13,12 @@
 namespace testing_support {
 
 bool SystemCallFiltersAvailable() {
-    return ReadTextFile("/proc/self/status").find("Seccomp_filters:") != std::string::npos;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Seccomp_filters:", 0) == 0)
+            return true;
+    return false;
 }
 
 bool RefuseProcessDescriptors() {
