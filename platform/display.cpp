@@ -149,17 +149,6 @@ bool StartSdl(Uint32 flags, bool& started, bool& failed, const char* what) {
     return true;
 }
 
-// SDL falls back on these when no display opens: a game that shows nothing would run unseen until
-// killed, so they serve only where SDL_VIDEODRIVER asks for them (tests, benchmarks).
-bool ShowsNothing(const char* driver) {
-    if (!driver)
-        return true;
-    for (const char* headless : {"offscreen", "dummy", "evdev"})
-        if (strcasecmp(driver, headless) == 0)
-            return true;
-    return false;
-}
-
 bool VideoDriverAskedFor() {
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     return wanted && *wanted;
@@ -191,7 +180,7 @@ bool InitVideo() {
     const std::string named = NamedDisplays();
     for (int tries = 1;; ++tries) {
         if (InitSubSystems(FLAGS)) {
-            if (asked || !ShowsNothing(SDL_GetCurrentVideoDriver()))
+            if (asked || !detail::ShowsNothing(SDL_GetCurrentVideoDriver()))
                 break;
             SDL_QuitSubSystem(FLAGS);
             if (!SDL_WasInit(SDL_INIT_EVENTS))
@@ -431,6 +420,15 @@ bool InitSdlEvents() {
 
 bool DisplayUnreachable() {
     return D.videoFailed;
+}
+
+bool ShowsNothing(const char* driver) {
+    if (!driver)
+        return true;
+    for (const char* headless : {"offscreen", "dummy", "evdev"})
+        if (strcasecmp(driver, headless) == 0)
+            return true;
+    return false;
 }
 
 bool DisplayReady() {

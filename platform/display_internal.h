@@ -12,6 +12,10 @@ bool InitSdlEvents();
 // True once the video subsystem failed to start: no display could be opened, so no desktop shows
 // anything of this process.
 bool DisplayUnreachable();
+// The video drivers that SDL falls back on when no display opens, which show nothing: a game on one
+// would run unseen until killed, so they serve only where SDL_VIDEODRIVER asks for them (tests,
+// benchmarks), and no box is shown under them. True for no driver at all.
+bool ShowsNothing(const char* driver);
 // True while a display is open: drawing then goes into the logical frame.
 bool DisplayReady();
 // True while the GL context exists (textures can be made and freed), open or not.

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <pthread.h>
 #include <pwd.h>
-#include <strings.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
@@ -39,10 +38,6 @@ bool EnvSet(const char* name) {
     return value && *value;
 }
 
-bool HeadlessDriver(const char* name) {
-    return name && (strcasecmp(name, "offscreen") == 0 || strcasecmp(name, "dummy") == 0);
-}
-
 // True when a message box could not be seen or would block a run that nobody watches.
 bool NoDesktop() {
     if (EnvSet("PELORIN_HEADLESS"))
@@ -52,14 +47,14 @@ bool NoDesktop() {
     if (detail::DisplayUnreachable())
         return true;
     if (SDL_WasInit(SDL_INIT_VIDEO))
-        return HeadlessDriver(SDL_GetCurrentVideoDriver());
+        return detail::ShowsNothing(SDL_GetCurrentVideoDriver());
     // SDL_VIDEODRIVER may list several drivers; SDL tries the first one first.
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     if (!wanted)
         return false;
     std::string first(wanted);
     first.resize(std::min(first.size(), first.find(',')));
-    return HeadlessDriver(first.c_str());
+    return detail::ShowsNothing(first.c_str());
 }
 
 // The program that shows the message box (platform/message_box), beside the running program.

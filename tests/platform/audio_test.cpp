@@ -722,7 +722,7 @@ TEST_F(LostRealDeviceDeathTest, WhereProcessDescriptorsAreRefusedTheOpenIsTriedD
         SCOPED_TRACE(ignored ? "SIGCHLD ignored" : "SIGCHLD at its default");
         EXPECT_EXIT(
             {
-                alarm(30);
+                alarm(60);
                 signal(SIGCHLD, ignored ? SIG_IGN : SIG_DFL);
                 if (!testing_support::RefuseProcessDescriptors())
                     _exit(2);

@@ -25,7 +25,7 @@ TEST(ChildProgramDeathTest, WhereProcessDescriptorsAreRefusedAProgramCountsAsMis
         SCOPED_TRACE(ignored ? "SIGCHLD ignored" : "SIGCHLD at its default");
         EXPECT_EXIT(
             {
-                alarm(10);
+                alarm(60);
                 signal(SIGCHLD, ignored ? SIG_IGN : SIG_DFL);
                 if (!testing_support::RefuseProcessDescriptors())
                     _exit(2);

@@ -342,12 +342,12 @@ void PrivateDesktop::WarpPointer(int x, int y) const {
 
 std::string UnusedDisplayName() {
     std::ifstream file("/proc/net/unix");
-    std::stringstream sockets;
-    sockets << file.rdbuf();
+    std::stringstream read;
+    read << file.rdbuf();
+    const std::string sockets = read.str();
     for (int n = 900; n < 1000; ++n) {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(path.c_str(), F_OK) != 0 &&
-            sockets.str().find("@" + path + "\n") == std::string::npos)
+        if (access(path.c_str(), F_OK) != 0 && sockets.find("@" + path + "\n") == std::string::npos)
             return ":" + std::to_string(n);
     }
     return std::string();
