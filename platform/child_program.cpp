@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -31,25 +32,46 @@ void CloseBoth(int (&ends)[2]) {
     close(ends[1]);
 }
 
+// Above the highest descriptor the process can hold: where close_range is missing (before Linux
+// 5.9) or refused, the descriptors are closed one by one up to here. Read before the fork, since
+// getrlimit is not async-signal-safe.
+unsigned DescriptorLimit() {
+    // The kernel's own ceiling on any process's descriptors, by default.
+    constexpr rlim_t CEILING = 1u << 20;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > CEILING)
+        return static_cast<unsigned>(CEILING);
+    return static_cast<unsigned>(limit.rlim_cur);
+}
+
+// Closes the descriptors first to last, the last included. Async-signal-safe.
+void CloseRange(unsigned first, unsigned last, unsigned limit) {
+    if (first > last || close_range(first, last, 0) == 0)
+        return;
+    for (unsigned fd = first; fd <= last && fd < limit; ++fd)
+        close(static_cast<int>(fd));
+}
+
 // Closes every descriptor from 3 up but the two kept. Async-signal-safe.
-void CloseAllBut(int kept, int alsoKept) {
+void CloseAllBut(int kept, int alsoKept, unsigned limit) {
     unsigned from = 3;
     for (const int fd : {std::min(kept, alsoKept), std::max(kept, alsoKept)}) {
         const auto keep = static_cast<unsigned>(fd);
         if (keep < from)
             continue;
         if (keep > from)
-            close_range(from, keep - 1, 0);
+            CloseRange(from, keep - 1, limit);
         from = keep + 1;
     }
-    close_range(from, ~0u, 0);
+    CloseRange(from, ~0u, limit);
 }
 
 // The child's side, up to the exec: only async-signal-safe calls, since other threads of the game
 // (sound) may hold locks.
 [[noreturn]] void BecomeProgram(const char* program, char* const* argv, pid_t game, bool ownGroup,
-                                int errorFd, const int (&answer)[2], const int (&go)[2],
-                                const int (&report)[2]) {
+                                int errorFd, unsigned descriptorLimit, const int (&answer)[2],
+                                const int (&go)[2], const int (&report)[2]) {
     // Ends with the thread that started it, which waits for it, and so with the game; a game gone
     // already, before the line above, is seen here.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -83,7 +105,7 @@ void CloseAllBut(int kept, int alsoKept) {
     dup2(answer[1], STDOUT_FILENO);
     if (errorFd != -1)
         dup2(errorFd, STDERR_FILENO);
-    CloseAllBut(go[0], report[1]);
+    CloseAllBut(go[0], report[1], descriptorLimit);
     // Held until the game has the process's descriptor: until then its number is all there is.
     char word = 0;
     if (read(go[0], &word, 1) != 1)
@@ -124,9 +146,11 @@ TChildProgram::TChildProgram(const std::string& name, const std::vector<std::str
         return;
     }
     const pid_t game = getpid();
+    const unsigned descriptorLimit = DescriptorLimit();
     const pid_t pid = fork();
     if (pid == 0)
-        BecomeProgram(program.c_str(), argv.data(), game, ownGroup, errorFd, answer, go, report);
+        BecomeProgram(program.c_str(), argv.data(), game, ownGroup, errorFd, descriptorLimit,
+                      answer, go, report);
     close(answer[1]);
     close(go[0]);
     close(report[1]);

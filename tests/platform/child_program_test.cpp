@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,36 @@ TEST(ChildProgramDeathTest, WhereProcessDescriptorsAreRefusedAProgramCountsAsMis
             },
             testing::ExitedWithCode(7), "");
     }
+}
+
+// Programs started from several threads at once, where neither process descriptors nor close_range
+// (Linux 5.9) are there: each child must still close the copies of the other threads' ends that it
+// was forked with, or two children each hold the end the other waits to see closed and neither
+// start ever returns.
+TEST(ChildProgramDeathTest, StartsFromSeveralThreadsEndWithoutCloseRange) {
+    if (!testing_support::SystemCallFiltersAvailable())
+        GTEST_SKIP() << "the kernel has no system-call filters";
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            if (!testing_support::RefuseSystemCalls({__NR_pidfd_open, __NR_close_range}))
+                _exit(2);
+            std::atomic<int> started{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t)
+                threads.emplace_back([&] {
+                    for (int i = 0; i < 25; ++i)
+                        if (platform::detail::TChildProgram("pelorin-audio-probe", {}, false)
+                                .Started())
+                            ++started;
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+            if (started != 0)
+                _exit(3);
+            _exit(testing_support::Descendants(getpid()).empty() ? 7 : 4);
+        },
+        testing::ExitedWithCode(7), "");
 }
 
 } // namespace
