@@ -17,11 +17,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -166,39 +170,127 @@ std::string NamedDisplays() {
     return named;
 }
 
+constexpr Uint32 VIDEO_FLAGS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+// The mirror of InitSubSystems: the requests to end get their default action back once SDL's
+// events are gone.
+void QuitSubSystems(Uint32 flags) {
+    SDL_QuitSubSystem(flags);
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        detail::ReleaseRequestsAfterSdl();
+}
+
+enum class VideoTry { OPENED, SHOWS_NOTHING, FAILED };
+
+// One try at SDL's video. Where no display opens, SDL falls back on a driver that shows nothing:
+// that one serves only when it was asked for by name, and is shut down again otherwise.
+VideoTry TryVideo(bool asked) {
+    if (!InitSubSystems(VIDEO_FLAGS))
+        return VideoTry::FAILED;
+    if (asked || !detail::ShowsNothing(SDL_GetCurrentVideoDriver()))
+        return VideoTry::OPENED;
+    QuitSubSystems(VIDEO_FLAGS);
+    return VideoTry::SHOWS_NOTHING;
+}
+
+// What the display's libraries write on standard error while the display is tried (such as a
+// Wayland library's complaint about its runtime folder), shown once however often it is tried:
+// a line that an earlier try wrote too is not passed on again.
+class TRepeatedLines {
+public:
+    TRepeatedLines() = default;
+    ~TRepeatedLines() {
+        if (saved_ != -1)
+            close(saved_);
+    }
+    TRepeatedLines(const TRepeatedLines&) = delete;
+    TRepeatedLines& operator=(const TRepeatedLines&) = delete;
+
+    // Standard error goes into a file in memory until Release. Where none can be made, the lines
+    // go out as they are written.
+    void Capture() {
+        std::fflush(stderr);
+        const int file = memfd_create("display-lines", MFD_CLOEXEC);
+        if (file == -1)
+            return;
+        if (saved_ == -1)
+            saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ == -1 || dup2(file, STDERR_FILENO) == -1) {
+            close(file);
+            return;
+        }
+        file_ = file;
+    }
+
+    // Standard error back, and the lines caught that no earlier try wrote written on it.
+    void Release() {
+        if (file_ == -1)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        std::string caught;
+        char buffer[4096];
+        ssize_t got;
+        for (off_t at = 0; (got = pread(file_, buffer, sizeof buffer, at)) > 0; at += got)
+            caught.append(buffer, static_cast<size_t>(got));
+        close(file_);
+        file_ = -1;
+        std::string shown;
+        for (size_t at = 0; at < caught.size();) {
+            const size_t end = std::min(caught.find('\n', at), caught.size() - 1) + 1;
+            std::string line = caught.substr(at, end - at);
+            at = end;
+            if (std::find(seen_.begin(), seen_.end(), line) != seen_.end())
+                continue;
+            shown += line;
+            seen_.push_back(std::move(line));
+        }
+        if (!shown.empty())
+            std::fwrite(shown.data(), 1, shown.size(), stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    int saved_ = -1, file_ = -1;
+    std::vector<std::string> seen_;
+};
+
 bool InitVideo() {
     if (D.videoInit)
         return true;
     if (D.videoFailed)
         return false;
-    constexpr Uint32 FLAGS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
     // An X server that resets when its last client leaves (Xvfb's default) drops a connection in
-    // flight when another client leaves just then; the next connection gets through.
+    // flight when another client leaves just then; the next connection gets through. A driver
+    // asked for by name gets the same tries.
     constexpr int DISPLAY_TRIES = 6;
     constexpr auto DISPLAY_RETRY = std::chrono::milliseconds(100);
     const bool asked = VideoDriverAskedFor();
     const std::string named = NamedDisplays();
+    // A server that accepted the connection and never answers (a stopped one) holds a try for
+    // good, and nothing is open yet that an orderly end would close.
+    detail::TRequestsEndAtOnce atOnce;
+    TRepeatedLines libraryLines;
     for (int tries = 1;; ++tries) {
-        if (InitSubSystems(FLAGS)) {
-            if (asked || !detail::ShowsNothing(SDL_GetCurrentVideoDriver()))
-                break;
-            SDL_QuitSubSystem(FLAGS);
-            if (!SDL_WasInit(SDL_INIT_EVENTS))
-                detail::ReleaseRequestsAfterSdl();
-        } else if (asked) {
-            // The error is the named driver's own.
-            Warn("display", SDL_GetError());
-            D.videoFailed = true;
-            return false;
+        libraryLines.Capture();
+        const VideoTry result = TryVideo(asked);
+        libraryLines.Release();
+        if (result == VideoTry::OPENED)
+            break;
+        if (!named.empty() && tries < DISPLAY_TRIES) {
+            std::this_thread::sleep_for(DISPLAY_RETRY);
+            continue;
         }
-        if (named.empty() || tries == DISPLAY_TRIES) {
-            // SDL's error text may be a stale one of another driver: this says what failed.
-            Warn("display", named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
-                                          : "cannot open the display " + named);
-            D.videoFailed = true;
-            return false;
-        }
-        std::this_thread::sleep_for(DISPLAY_RETRY);
+        // SDL's error text is the failed driver's own only where that driver was asked for: else
+        // it may be a stale one of another driver.
+        const std::string why = result == VideoTry::FAILED && asked ? SDL_GetError() : "";
+        std::string line = named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                         : "cannot open the display " + named;
+        if (asked && !why.empty())
+            line = named.empty() ? why : line + ": " + why;
+        Warn("display", line);
+        D.videoFailed = true;
+        return false;
     }
     RegisterShutdown();
     D.videoInit = true;

@@ -51,7 +51,19 @@ constexpr int REQUESTS_TO_END[] = {SIGINT, SIGTERM, SIGHUP};
 // The program caught the requests for its whole run: SDL's start and end leave them alone.
 bool caughtForTheRun = false;
 
-void NoteRequestToEnd(int) {
+// While above 0, a request to end that is caught ends the process at once (TRequestsEndAtOnce).
+std::atomic<int> endAtOnce{0};
+
+void NoteRequestToEnd(int signal) {
+    if (endAtOnce.load() > 0) {
+        // The default action, taken as the handler returns and the signal is no longer blocked.
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+        raise(signal);
+        return;
+    }
     endRequested.store(1);
 }
 
@@ -240,19 +252,11 @@ bool EndRequested() {
 }
 
 TRequestsEndAtOnce::TRequestsEndAtOnce() {
-    static_assert(std::size(REQUESTS_TO_END) == std::size(decltype(released_){}));
-    for (size_t i = 0; i < std::size(REQUESTS_TO_END); ++i)
-        released_[i] = Release(REQUESTS_TO_END[i]);
+    ++endAtOnce;
 }
 
 TRequestsEndAtOnce::~TRequestsEndAtOnce() {
-    for (size_t i = 0; i < std::size(REQUESTS_TO_END); ++i) {
-        struct sigaction action;
-        if (!released_[i] || !HandledBy(REQUESTS_TO_END[i], SIG_DFL, action))
-            continue;
-        action.sa_handler = NoteRequestToEnd;
-        sigaction(REQUESTS_TO_END[i], &action, nullptr);
-    }
+    --endAtOnce;
 }
 
 } // namespace detail

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -340,17 +341,58 @@ void PrivateDesktop::WarpPointer(int x, int y) const {
     XFlush(x_);
 }
 
-std::string UnusedDisplayName() {
+namespace {
+
+// Takes the lock file of a display number for this process as an X server takes it: the process
+// number in ten characters and a line feed, written whole beside it and then linked into place, so
+// that a server never reads it half written (it would take such a file for a bogus one and remove
+// it). A lock whose process is gone is taken over, as a server does.
+bool TakeDisplayLock(const std::string& lock) {
+    const std::string made = lock + "." + std::to_string(getpid());
+    char content[16];
+    const int length = std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(getpid()));
+    const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, content, static_cast<size_t>(length)) == length;
+    close(fd);
+    bool taken = false;
+    for (int attempt = 0; written && !taken && attempt < 2; ++attempt) {
+        taken = link(made.c_str(), lock.c_str()) == 0;
+        if (taken || errno != EEXIST)
+            break;
+        std::ifstream held(lock);
+        long holder = 0;
+        if (!(held >> holder) || holder <= 0 || kill(static_cast<pid_t>(holder), 0) == 0 ||
+            errno != ESRCH || unlink(lock.c_str()) != 0)
+            break;
+    }
+    unlink(made.c_str());
+    return taken;
+}
+
+} // namespace
+
+UnusedDisplay::UnusedDisplay() {
     std::ifstream file("/proc/net/unix");
     std::stringstream read;
     read << file.rdbuf();
     const std::string sockets = read.str();
     for (int n = 900; n < 1000; ++n) {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(path.c_str(), F_OK) != 0 && sockets.find("@" + path + "\n") == std::string::npos)
-            return ":" + std::to_string(n);
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (access(path.c_str(), F_OK) == 0 ||
+            sockets.find("@" + path + "\n") != std::string::npos || !TakeDisplayLock(lock))
+            continue;
+        name_ = ":" + std::to_string(n);
+        lock_ = lock;
+        return;
     }
-    return std::string();
+}
+
+UnusedDisplay::~UnusedDisplay() {
+    if (!lock_.empty())
+        unlink(lock_.c_str());
 }
 
 } // namespace testing_support

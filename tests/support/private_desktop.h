@@ -72,7 +72,20 @@ private:
 };
 
 // A display name (":N") that no X server has here, neither as a socket file nor as an abstract
-// socket; "" when none is free.
-std::string UnusedDisplayName();
+// socket, held for this process as an X server holds its number: the lock file "/tmp/.XN-lock"
+// names this process until the object is gone, so that a server started meanwhile (Xvfb
+// -displayfd, under ctest -j) takes another number. Name() is "" when none is free.
+class UnusedDisplay {
+public:
+    UnusedDisplay();
+    ~UnusedDisplay();
+    UnusedDisplay(const UnusedDisplay&) = delete;
+    UnusedDisplay& operator=(const UnusedDisplay&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_, lock_;
+};
 
 } // namespace testing_support

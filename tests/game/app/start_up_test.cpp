@@ -17,8 +17,11 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -67,18 +70,36 @@ int Count(const std::string& all, const std::string& text) {
     return n;
 }
 
+// The lines of text that start with prefix.
+std::vector<std::string> LinesStartingWith(const std::string& all, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = std::min(all.find('\n', at), all.size());
+        if (all.compare(at, prefix.size(), prefix) == 0)
+            lines.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 // A start that can open no display ends as a window that cannot be opened does, after a line that
-// says which display failed, instead of running on a driver that shows nothing.
+// says which display failed, instead of running on a driver that shows nothing. A driver asked for
+// by name is tried as often as any other, and its own error follows on the line. What the display's
+// libraries say at each try (a Wayland library without its runtime folder) is said once.
 TEST(StartUpWithoutDisplay, NoDisplayToOpenEndsTheGameWithTheWindowsError) {
-    const std::string unused = testing_support::UnusedDisplayName();
-    ASSERT_FALSE(unused.empty());
+    const testing_support::UnusedDisplay unused;
+    ASSERT_FALSE(unused.Name().empty());
+    const std::string fatal = "(28) Cannot create Windowed Mode at 800x600 60Hz";
     struct Case {
-        std::string display;
+        std::string display, driver;
         std::string line;
+        bool driversTextFollows;
     };
     const Case cases[] = {
-        {unused, "display: cannot open the display \"" + unused + "\""},
-        {"", "display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {unused.Name(), "", "display: cannot open the display \"" + unused.Name() + "\"", false},
+        {unused.Name(), "x11",
+         "display: cannot open the display \"" + unused.Name() + "\": ", true},
+        {"", "", "display: neither DISPLAY nor WAYLAND_DISPLAY is set", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -86,9 +107,10 @@ TEST(StartUpWithoutDisplay, NoDisplayToOpenEndsTheGameWithTheWindowsError) {
         auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
                                                 {{"HOME", home.Path()},
                                                  {"XDG_DATA_HOME", home.Path()},
+                                                 {"XDG_RUNTIME_DIR", ""},
                                                  {"DISPLAY", c.display},
                                                  {"WAYLAND_DISPLAY", ""},
-                                                 {"SDL_VIDEODRIVER", ""}});
+                                                 {"SDL_VIDEODRIVER", c.driver}});
         ASSERT_GT(game.pid, 0);
         int status = 0;
         const bool ended = testing_support::WaitChild(game, 60, status);
@@ -96,9 +118,84 @@ TEST(StartUpWithoutDisplay, NoDisplayToOpenEndsTheGameWithTheWindowsError) {
         ASSERT_TRUE(ended) << "the game runs on unseen\n" << errors;
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
         EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
-        EXPECT_EQ(Count(errors, c.line + "\n(28) Cannot create Windowed Mode at 800x600 60Hz\n"), 1)
-            << errors;
-        EXPECT_EQ(Count(errors, "display: "), 1) << errors;
+        const std::vector<std::string> lines = LinesStartingWith(errors, "display: ");
+        ASSERT_EQ(lines.size(), 1u) << errors;
+        if (c.driversTextFollows)
+            EXPECT_GT(lines[0].size(), c.line.size()) << errors;
+        else
+            EXPECT_EQ(lines[0], c.line);
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << errors;
+        EXPECT_EQ(Count(errors, lines[0] + "\n" + fatal + "\n"), 1) << errors;
+        EXPECT_LE(Count(errors, "XDG_RUNTIME_DIR"), 1) << errors;
+    }
+}
+
+// A display that accepts the connection and never answers, as a stopped X server does: the game's
+// start waits there for good, and a request to end must still end it.
+class DisplayThatNeverAnswers {
+public:
+    DisplayThatNeverAnswers() {
+        if (display_.Name().empty())
+            return;
+        path_ = "/tmp/.X11-unix/X" + display_.Name().substr(1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (listener_ < 0 ||
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 4) != 0)
+            path_.clear();
+    }
+    ~DisplayThatNeverAnswers() {
+        for (int fd : {connection_, listener_})
+            if (fd >= 0)
+                close(fd);
+        if (!path_.empty())
+            unlink(path_.c_str());
+    }
+    DisplayThatNeverAnswers(const DisplayThatNeverAnswers&) = delete;
+    DisplayThatNeverAnswers& operator=(const DisplayThatNeverAnswers&) = delete;
+
+    bool Up() const { return !path_.empty(); }
+    const std::string& Name() const { return display_.Name(); }
+    // Waits up to seconds for a connection and keeps it; true once one is in.
+    bool Accept(int seconds) {
+        pollfd watched{listener_, POLLIN, 0};
+        if (poll(&watched, 1, seconds * 1000) != 1)
+            return false;
+        connection_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return connection_ >= 0;
+    }
+
+private:
+    testing_support::UnusedDisplay display_;
+    std::string path_;
+    int listener_ = -1, connection_ = -1;
+};
+
+// A request to end that comes while the display is opened on a server that never answers ends the
+// game at once: nothing is open yet that an orderly end would close.
+TEST(StartUpWithoutDisplay, ARequestToEndWhileTheDisplayDoesNotAnswerEndsTheGame) {
+    for (const char* driver : {"", "x11"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        DisplayThatNeverAnswers display;
+        ASSERT_TRUE(display.Up());
+        testing_support::TempDir home;
+        auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
+                                                {{"HOME", home.Path()},
+                                                 {"XDG_DATA_HOME", home.Path()},
+                                                 {"DISPLAY", display.Name()},
+                                                 {"WAYLAND_DISPLAY", ""},
+                                                 {"SDL_VIDEODRIVER", driver}});
+        ASSERT_GT(game.pid, 0);
+        ASSERT_TRUE(display.Accept(60)) << testing_support::ReadErrorOutput(game);
+        kill(game.pid, SIGTERM);
+        int status = 0;
+        ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "no end on a request";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_EQ(platform::FileType(home.Path() + "Pelorin Demo/pelorin-demo.ini"),
+                  platform::FILETYPE_FILE);
     }
 }
 

@@ -391,10 +391,9 @@ TEST(StartUp, TheExecutableStartsAndEndsInOrderOnAClose) {
 class DisplayThatDropsTheFirstConnection {
 public:
     explicit DisplayThatDropsTheFirstConnection(const std::string& desktop) {
-        name_ = testing_support::UnusedDisplayName();
-        if (name_.empty() || pipe2(stop_, O_CLOEXEC) != 0)
+        if (display_.Name().empty() || pipe2(stop_, O_CLOEXEC) != 0)
             return;
-        path_ = "/tmp/.X11-unix/X" + name_.substr(1);
+        path_ = "/tmp/.X11-unix/X" + display_.Name().substr(1);
         const std::string target = "/tmp/.X11-unix/X" + desktop.substr(1);
         listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -431,12 +430,13 @@ public:
     operator=(const DisplayThatDropsTheFirstConnection&) = delete;
 
     bool Up() const { return server_.joinable(); }
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return display_.Name(); }
     // The first connection came and was dropped, and the desktop stands in its place.
     bool Dropped() const { return dropped_; }
 
 private:
-    std::string name_, path_;
+    testing_support::UnusedDisplay display_;
+    std::string path_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
     std::atomic<bool> dropped_{false};
@@ -444,37 +444,40 @@ private:
 };
 
 // A display that drops the game's first connection gets the next: the game shows its window there
-// instead of running on a driver that shows nothing.
+// instead of running on a driver that shows nothing, also where the driver is asked for by name.
 TEST(StartUp, ADisplayThatDropsTheFirstConnectionIsOpenedOnTheNextTry) {
     testing_support::PrivateDesktop desktop(1024, 768, false);
     ASSERT_EQ(desktop.Error(), "");
-    DisplayThatDropsTheFirstConnection display(desktop.Name());
-    ASSERT_TRUE(display.Up());
-    testing_support::TempDir home;
-    auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
-                                            {{"HOME", home.Path()},
-                                             {"XDG_DATA_HOME", home.Path()},
-                                             {"DISPLAY", display.Name()},
-                                             {"WAYLAND_DISPLAY", ""},
-                                             {"SDL_VIDEODRIVER", ""}});
-    ASSERT_GT(game.pid, 0);
-    bool shown = false;
-    int status = 0;
-    for (int i = 0; i < 600 && !shown; ++i) {
-        shown = display.Dropped() && desktop.WindowOf(game.pid).viewable;
-        if (!shown && waitpid(game.pid, &status, WNOHANG) == game.pid)
-            FAIL() << "ended early, status " << status << "\n"
-                   << testing_support::ReadErrorOutput(game);
-        usleep(100000);
+    for (const char* driver : {"", "x11"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        DisplayThatDropsTheFirstConnection display(desktop.Name());
+        ASSERT_TRUE(display.Up());
+        testing_support::TempDir home;
+        auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
+                                                {{"HOME", home.Path()},
+                                                 {"XDG_DATA_HOME", home.Path()},
+                                                 {"DISPLAY", display.Name()},
+                                                 {"WAYLAND_DISPLAY", ""},
+                                                 {"SDL_VIDEODRIVER", driver}});
+        ASSERT_GT(game.pid, 0);
+        bool shown = false;
+        int status = 0;
+        for (int i = 0; i < 600 && !shown; ++i) {
+            shown = display.Dropped() && desktop.WindowOf(game.pid).viewable;
+            if (!shown && waitpid(game.pid, &status, WNOHANG) == game.pid)
+                FAIL() << "ended early, status " << status << "\n"
+                       << testing_support::ReadErrorOutput(game);
+            usleep(100000);
+        }
+        EXPECT_TRUE(display.Dropped());
+        EXPECT_TRUE(shown) << "no window on the display";
+        kill(game.pid, SIGTERM);
+        ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "no end on a request";
+        const std::string errors = testing_support::ReadErrorOutput(game);
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+        EXPECT_EQ(errors.find("display: "), std::string::npos) << errors;
     }
-    EXPECT_TRUE(display.Dropped());
-    EXPECT_TRUE(shown) << "no window on the display";
-    kill(game.pid, SIGTERM);
-    ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "no end on a request";
-    const std::string errors = testing_support::ReadErrorOutput(game);
-    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
-    EXPECT_EQ(errors.find("display: "), std::string::npos) << errors;
 }
 
 // The real executable (exe) on the desktop, with a home of its own, up to its message box of
@@ -689,8 +692,6 @@ TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEnd
         // SDL's fork of the game shows it; no program of the box runs.
         ASSERT_EQ(run.box.size(), 1u);
         EXPECT_EQ(testing_support::ProgramOf(run.box[0].pid), exe);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-            EXPECT_FALSE(Catches(run.game.pid, signal)) << "at the box, signal " << signal;
         // Restored before the notice.
         EXPECT_EQ(ccReadIniLine(run.settings, "music volume"),
                   ccReadIniLine(platform::AppDir() + "data/Default.ini", "music volume"));
