@@ -9,9 +9,11 @@
 
 #include "platform/pixmap.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -241,6 +243,10 @@ int TextHeight(const std::string& text);
 // "?"; a byte that starts no UTF-8 character is taken as the Latin-1 character it is, and plain
 // ASCII stands as it is.
 std::string FontText(const std::string& utf8);
+// The character of UTF-8 text that starts at `at`, read as the fonts read text: its code point,
+// or, for a byte that starts no whole UTF-8 character, that byte as the Latin-1 character it is.
+// Returns where the next character starts. At or past the end it reads code 0 and returns at + 1.
+size_t NextCharacter(std::string_view text, size_t at, char32_t& code);
 
 // ---- Collision layers --------------------------------------------------------------------------
 // 32 layers (bits of a mask). A write stores the drawn footprint (the opaque pixels of the frame,

@@ -157,17 +157,24 @@ int TextWidth(const std::string& text) {
     return width;
 }
 
+size_t NextCharacter(std::string_view text, size_t at, char32_t& code) {
+    if (at >= text.size()) {
+        code = 0;
+        return at + 1;
+    }
+    const size_t end = detail::Utf8SequenceEnd(text, at, code);
+    if (code == detail::NOT_A_CODE_POINT)
+        code = static_cast<unsigned char>(text[at]);
+    return end;
+}
+
 std::string FontText(const std::string& utf8) {
     const ImageFontPtr font = GetImageFont();
     std::string text;
     text.reserve(utf8.size());
     for (size_t at = 0; at < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
         char32_t code = 0;
-        const size_t end = detail::Utf8SequenceEnd(utf8, at, code);
-        if (code == detail::NOT_A_CODE_POINT)
-            code = byte;
-        at = end;
+        at = NextCharacter(utf8, at, code);
         if (code < 0x80 || (code <= 0xFF && font->Glyph(static_cast<int>(code))))
             text += static_cast<char>(code);
         else

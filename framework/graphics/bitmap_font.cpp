@@ -19,17 +19,16 @@ double RoundHalfUp(double v) {
     return std::floor(v + 0.5);
 }
 
-// The width characters after the first occurrence of a key in the line; found tells whether the
-// line has the key at all.
-std::string KeyCut(const std::string& line, const std::string& key, size_t width, bool& found) {
+// The width characters after the first occurrence of a key in the line, "" when the line has no
+// such key. The whole line is searched, however long it is.
+std::string KeyCut(const std::string& line, const std::string& key, size_t width) {
     const size_t at = line.find(key);
-    found = at != std::string::npos;
-    return found ? line.substr(at + key.size(), width) : std::string();
+    return at == std::string::npos ? std::string() : line.substr(at + key.size(), width);
 }
 
-// The cut read as a decimal number (0 when the key is missing or the cut holds none).
-double KeyValue(const std::string& line, const std::string& key, size_t width, bool& found) {
-    return platform::StrToDouble(KeyCut(line, key, width, found));
+// The cut read as a decimal number: 0 when the key is missing or the cut holds none.
+double KeyValue(const std::string& line, const std::string& key, size_t width) {
+    return platform::StrToDouble(KeyCut(line, key, width));
 }
 
 } // namespace
@@ -48,7 +47,7 @@ TBitmapFontPtr TBitmapFont::Create(const std::string& name, int flags) {
     // A read error leaves the position short of the end for good: the file is not usable.
     if (!stream->Close())
         ccRunTimeError("Error loading file " + std::string(STREAM_PREFIX) + file, 1);
-    const std::string fault = font->ReadDescription(lines);
+    const std::string fault = font->ReadDescription(lines, file);
     if (!fault.empty())
         ccRunTimeError("Error loading font " + file + ": " + fault, 1);
 
@@ -56,66 +55,52 @@ TBitmapFontPtr TBitmapFont::Create(const std::string& name, int flags) {
     return font;
 }
 
-std::string TBitmapFont::ReadDescription(const std::vector<std::string>& lines) {
-    if (lines.size() < 2)
-        return "the file ends before its scale lines";
-    bool found = false;
-    ScaleFactor = KeyValue(lines[0], "scaleF=", 4, found);
-    if (!found)
-        return "line 1 has no \"scaleF=\"";
-    TextureW = KeyValue(lines[1], "scaleW=", 4, found);
-    if (!found)
-        return "line 2 has no \"scaleW=\"";
-    TextureH = KeyValue(lines[1], "scaleH=", 4, found);
-    if (!found)
-        return "line 2 has no \"scaleH=\"";
-    if (!(TextureW > 0.0) || !(TextureH > 0.0))
-        return "the page size on line 2 is not above 0";
+std::string TBitmapFont::ReadDescription(const std::vector<std::string>& lines,
+                                         const std::string& file) {
+    // A key that a line lacks reads as 0, and so does a line that the file lacks.
+    const std::string none;
+    const std::string& first = lines.empty() ? none : lines[0];
+    const std::string& second = lines.size() < 2 ? none : lines[1];
+    ScaleFactor = KeyValue(first, "scaleF=", 4);
+    TextureW = KeyValue(second, "scaleW=", 4);
+    TextureH = KeyValue(second, "scaleH=", 4);
+    // Glyph places and sizes are kept as fractions of the page.
+    if (TextureW == 0.0 || TextureH == 0.0)
+        return "a page width or height of 0 (\"scaleW=\", \"scaleH=\" on line 2)";
 
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        const std::string where = "line " + std::to_string(i + 1);
         if (NumChars < std::numeric_limits<uint16_t>::max())
             ++NumChars;
-        const int id = platform::StrToInt(KeyCut(line, "id=", 4, found));
-        if (!found) {
-            // An empty or a kerning line: glyph 0 with nothing in it.
-            ID[0] = 0;
-            xPos[0] = yPos[0] = width[0] = height[0] = 0.0;
-            xOffset[0] = yOffset[0] = xAdvance[0] = 0.0;
-            continue;
-        }
-        if (id < 0)
-            return where + " has the glyph id " + std::to_string(id);
-        struct Key {
-            const char* key;
-            size_t width;
-            double value = 0.0;
+        // A line without the keys (empty, a page, count or kerning line) is glyph 0 with zeros.
+        const int id = platform::StrToInt(KeyCut(line, "id=", 4));
+        const auto skip = [&](const std::string& why) {
+            platform::Warn("font", file + ", line " + std::to_string(i + 1) + ": " + why +
+                                       "; the line is skipped");
         };
-        Key keys[] = {{"x=", 4},       {"y=", 4},       {"width=", 3},   {"height=", 3},
-                      {"xoffset=", 3}, {"yoffset=", 3}, {"xadvance=", 3}};
-        for (Key& k : keys) {
-            k.value = KeyValue(line, k.key, k.width, found);
-            if (!found)
-                return where + " has no \"" + k.key + "\"";
+        if (id < 0) {
+            skip("the glyph id " + std::to_string(id) + " has no slot");
+            continue;
         }
         int slot = id;
         if (id >= 256) {
-            if (NumExtraChars >= EXTRA_SLOTS)
-                return where + ": more than " + std::to_string(EXTRA_SLOTS) +
-                       " glyphs with ids of 256 and above";
+            if (NumExtraChars >= EXTRA_SLOTS) {
+                skip("no slot left for the glyph id " + std::to_string(id) + " (at most " +
+                     std::to_string(EXTRA_SLOTS) + " ids of 256 and above)");
+                continue;
+            }
             slot = 256 + NumExtraChars;
             ++NumExtraChars;
         }
         const auto s = static_cast<size_t>(slot);
         ID[s] = id;
-        xPos[s] = keys[0].value / TextureW;
-        yPos[s] = keys[1].value / TextureH;
-        width[s] = keys[2].value / TextureW;
-        height[s] = keys[3].value / TextureH;
-        xOffset[s] = keys[4].value;
-        yOffset[s] = keys[5].value;
-        xAdvance[s] = keys[6].value;
+        xPos[s] = KeyValue(line, "x=", 4) / TextureW;
+        yPos[s] = KeyValue(line, "y=", 4) / TextureH;
+        width[s] = KeyValue(line, "width=", 3) / TextureW;
+        height[s] = KeyValue(line, "height=", 3) / TextureH;
+        xOffset[s] = KeyValue(line, "xoffset=", 3);
+        yOffset[s] = KeyValue(line, "yoffset=", 3);
+        xAdvance[s] = KeyValue(line, "xadvance=", 3);
     }
     return std::string();
 }
@@ -135,33 +120,52 @@ int TBitmapFont::FindChar(int code) const {
     return 0;
 }
 
-double TBitmapFont::StringWidth(const std::string& text) const {
-    double sum = 0.0;
-    for (unsigned char c : text)
-        sum += xAdvance[static_cast<size_t>(SlotOf(c))] + CharGap;
+size_t TBitmapFont::NextSlot(const std::string& text, size_t at, size_t& slot) const {
+    char32_t code = 0;
+    const size_t next = platform::NextCharacter(text, at, code);
+    slot = static_cast<size_t>(SlotOf(static_cast<int>(code)));
+    return next;
+}
+
+double TBitmapFont::WidthOfAdvances(double sum) const {
     if (sum > 0.0)
         sum -= CharGap;
     return sum * ScaleFactor;
 }
 
-double TBitmapFont::StringHeight(const std::string& text) const {
-    if (text.empty())
-        return 0.0;
+double TBitmapFont::StringWidth(const std::string& text) const {
     double sum = 0.0;
-    for (unsigned char c : text)
-        sum += height[static_cast<size_t>(SlotOf(c))] * TextureH;
-    const double count = text.size() > 1 ? static_cast<double>(text.size() - 1) : 1.0;
-    return sum / count * ScaleFactor;
+    for (size_t at = 0, s = 0; at < text.size();) {
+        at = NextSlot(text, at, s);
+        sum += xAdvance[s] + CharGap;
+    }
+    return WidthOfAdvances(sum);
+}
+
+double TBitmapFont::StringHeight(const std::string& text) const {
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t at = 0, s = 0; at < text.size(); ++count) {
+        at = NextSlot(text, at, s);
+        sum += height[s] * TextureH;
+    }
+    if (count == 0)
+        return 0.0;
+    return sum / (count > 1 ? static_cast<double>(count - 1) : 1.0) * ScaleFactor;
 }
 
 std::string TBitmapFont::TruncateString(const std::string& text, double maxWidth) const {
-    std::string kept;
-    for (char c : text) {
-        if (StringWidth(kept + c) > maxWidth * ScaleFactor)
+    // The sum grows as StringWidth's does, so each step measures the start kept so far exactly.
+    double sum = 0.0;
+    size_t kept = 0;
+    for (size_t s = 0; kept < text.size();) {
+        const size_t next = NextSlot(text, kept, s);
+        sum += xAdvance[s] + CharGap;
+        if (WidthOfAdvances(sum) > maxWidth * ScaleFactor)
             break;
-        kept += c;
+        kept = next;
     }
-    return kept;
+    return text.substr(0, kept);
 }
 
 int TBitmapFont::Draw(const std::string& text, double x, double y, uint8_t centre, uint8_t right,
@@ -196,8 +200,8 @@ int TBitmapFont::Draw(const std::string& text, double x, double y, uint8_t centr
     sy *= ScaleFactor;
 
     const double pageW = platform::ImageWidth(Image), pageH = platform::ImageHeight(Image);
-    for (unsigned char c : text) {
-        const auto s = static_cast<size_t>(SlotOf(c));
+    for (size_t at = 0, s = 0; at < text.size();) {
+        at = NextSlot(text, at, s);
         double px = ChangeHandle ? x : x + xOffset[s] * sx;
         double py = ChangeHandle ? y : y + yOffset[s] * sy;
         double dw = width[s] * TextureW * ScaleFactor;

@@ -7,14 +7,18 @@
 //
 // The ".fnt" file: line 1 holds "scaleF=", line 2 "scaleW=" and "scaleH="; every later line is one
 // glyph line with the keys "id=", "x=", "y=" (values of 4 characters), "width=", "height=",
-// "xoffset=", "yoffset=", "xadvance=" (3 characters). A line without "id=" (an empty or a kerning
-// line) counts as glyph 0 with all values 0.
+// "xoffset=", "yoffset=", "xadvance=" (3 characters). A key that a line lacks reads as 0, so a line
+// without the keys (an empty, a page or a kerning line) counts as glyph 0 with all values 0.
+//
+// Text is UTF-8, taken a character at a time as platform::NextCharacter reads it; a character
+// below 256 has the slot of its code, any other the extra slot that lists it, else slot 0.
 
 #include "framework/util/object.h"
 #include "framework/util/strings.h"
 #include "platform/graphics.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,8 +32,10 @@ public:
     static constexpr int SLOTS = 356;       // 256 for ids below 256, then the extra slots
     static constexpr int EXTRA_SLOTS = 100; // ids of 256 and above, in file order
 
-    // The font name + ".fnt" with its page name + ".png". A missing or damaged file is fatal,
-    // with a message that names the file.
+    // The font name + ".fnt" with its page name + ".png". A missing file, or a description that
+    // gives the page no width or height, is fatal, with a message that names the file. A glyph
+    // line that has no slot to fill (a negative id, a 101st id of 256 and above) is skipped with
+    // a warning that names the file and the line.
     static TBitmapFontPtr Create(const std::string& name, int flags);
 
     // Video memory of the page, each side raised to a power of two.
@@ -56,7 +62,7 @@ public:
     double StringHeight(const std::string& text) const;
     // Sum of the advances plus CharGap between glyphs, times ScaleFactor.
     double StringWidth(const std::string& text) const override;
-    // The longest start of the text not wider than maxWidth * ScaleFactor.
+    // The longest start of the text, in whole characters, not wider than maxWidth * ScaleFactor.
     std::string TruncateString(const std::string& text, double maxWidth) const;
 
     platform::ImagePtr Image;
@@ -79,11 +85,15 @@ public:
     double HandleY = 0.0;
 
 private:
-    // Fills the tables from the lines of a description; "" when it is sound, else what is wrong
-    // with it (nothing is written outside the tables either way).
-    std::string ReadDescription(const std::vector<std::string>& lines);
+    // Fills the tables from the lines of the description read from file; "" when the font can be
+    // used, else why not (nothing is written outside the tables either way).
+    std::string ReadDescription(const std::vector<std::string>& lines, const std::string& file);
     // The slot of a character code: the code below 256, else its extra slot or 0.
     int SlotOf(int code) const;
+    // The slot of the character that starts at `at`; returns where the next one starts.
+    size_t NextSlot(const std::string& text, size_t at, size_t& slot) const;
+    // A string's width from the sum of its glyphs' advance-plus-gap: no gap after the last one.
+    double WidthOfAdvances(double sum) const;
     // Handle mode: the handle each pass of a shadowed draw starts from.
     void DrawPasses(const std::string& text, double x, double y, uint8_t centre, uint8_t right,
                     int roundX, int roundY, int shadow);

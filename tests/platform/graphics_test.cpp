@@ -174,6 +174,23 @@ TEST_F(Graphics2D, FontTextTurnsUtf8IntoTheFontsCharacters) {
     EXPECT_EQ(TextWidth(FontText("\xe6\x97\xa5")), TextWidth("?"));
 }
 
+TEST_F(Graphics2D, NextCharacterStepsOverWholeCharacters) {
+    // A, U+012C, a lone Latin-1 byte, U+1F3B2, then a sequence cut short: its bytes one by one.
+    const std::string text = "A\xc4\xac\xe9\xf0\x9f\x8e\xb2\xe2\x82";
+    const struct {
+        char32_t code;
+        size_t next;
+    } steps[] = {{0x41, 1}, {0x12C, 3}, {0xE9, 4}, {0x1F3B2, 8}, {0xE2, 9}, {0x82, 10}, {0, 11}};
+    size_t at = 0;
+    for (const auto& step : steps) {
+        char32_t code = 0xFFFF;
+        const size_t next = NextCharacter(text, at, code);
+        EXPECT_EQ(code, step.code) << at;
+        EXPECT_EQ(next, step.next) << at;
+        at = next;
+    }
+}
+
 TEST_F(Graphics2D, CollisionsFollowTheDrawnOpaquePixels) {
     // 10 x 10 with only the middle 4 x 4 opaque.
     PixmapPtr p = CreatePixmap(10, 10);

@@ -181,33 +181,163 @@ TEST_F(BitmapFontTest, MissingFilesAreFatalAndNamed) {
               "Error loading bitmap " + stem + ".png");
 }
 
-TEST_F(BitmapFontTest, ADamagedDescriptionIsRefusedByName) {
-    std::string tooMany = FontHeader();
+TEST_F(BitmapFontTest, DescriptionsInTheCommonLayoutLoad) {
+    // Our header, then a page and a count line before the glyphs: both read as an empty glyph 0.
+    const std::string glyph = GlyphLine(65, 10, 20, 8, 12, 1, 2, 9);
+    auto paged = TBitmapFont::Create(
+        WriteFont(dir, "paged",
+                  FontHeader() + "page id=0 file=\"letters.png\"\nchars count=1\n" + glyph + "\n"),
+        -1);
+    EXPECT_EQ(paged->NumChars, 3);
+    EXPECT_EQ(paged->NumExtraChars, 0);
+    EXPECT_EQ(paged->ID[65], 65);
+    EXPECT_DOUBLE_EQ(paged->xPos[65], 10.0 / 128);
+    EXPECT_DOUBLE_EQ(paged->yPos[65], 20.0 / 32);
+    EXPECT_DOUBLE_EQ(paged->width[65], 8.0 / 128);
+    EXPECT_DOUBLE_EQ(paged->height[65], 12.0 / 32);
+    EXPECT_DOUBLE_EQ(paged->xOffset[65], 1.0);
+    EXPECT_DOUBLE_EQ(paged->yOffset[65], 2.0);
+    EXPECT_DOUBLE_EQ(paged->xAdvance[65], 9.0);
+    EXPECT_DOUBLE_EQ(paged->xAdvance[0] + paged->width[0] + paged->height[0], 0.0);
+    EXPECT_DOUBLE_EQ(paged->StringWidth("AA"), 18.0);
+
+    // As a font generator writes it: no "scaleF=" on its info line, so the scale is 0, and every
+    // line after the second counts as a glyph line.
+    const std::string generated =
+        "info face=\"Letters\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
+        "smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=0\n"
+        "common lineHeight=16 base=13 scaleW=128 scaleH=32 pages=1 packed=0 alphaChnl=1 "
+        "redChnl=0 greenChnl=0 blueChnl=0\n"
+        "page id=0 file=\"generated.png\"\n"
+        "chars count=3\n"
+        "char id=32   x=0     y=0     width=0     height=0     xoffset=0     yoffset=13    "
+        "xadvance=4     page=0  chnl=15\n"
+        "char id=65   x=10    y=20    width=8     height=12    xoffset=1     yoffset=2     "
+        "xadvance=9     page=0  chnl=15\n"
+        "char id=300  x=40    y=0     width=7     height=11    xoffset=-1    yoffset=3     "
+        "xadvance=11    page=0  chnl=15\n"
+        "kernings count=1\n"
+        "kerning first=65  second=300 amount=-1\n";
+    auto font = TBitmapFont::Create(WriteFont(dir, "generated", generated), -1);
+    EXPECT_DOUBLE_EQ(font->ScaleFactor, 0.0);
+    EXPECT_DOUBLE_EQ(font->TextureW, 128.0);
+    EXPECT_DOUBLE_EQ(font->TextureH, 32.0);
+    EXPECT_EQ(font->NumChars, 7);
+    EXPECT_EQ(font->NumExtraChars, 1);
+    EXPECT_DOUBLE_EQ(font->xAdvance[32], 4.0);
+    EXPECT_DOUBLE_EQ(font->yOffset[32], 13.0);
+    EXPECT_DOUBLE_EQ(font->xPos[65], 10.0 / 128);
+    EXPECT_DOUBLE_EQ(font->height[65], 12.0 / 32);
+    EXPECT_EQ(font->FindChar(300), 256);
+    EXPECT_DOUBLE_EQ(font->xOffset[256], -1.0);
+    EXPECT_DOUBLE_EQ(font->xAdvance[256], 11.0);
+    EXPECT_DOUBLE_EQ(font->xAdvance[0], 0.0);
+}
+
+TEST_F(BitmapFontTest, AMissingKeyReadsAsZero) {
+    const std::string glyph = GlyphLine(65, 10, 20, 8, 12, 1, 2, 9);
+    // Our choice on long lines: a key is found wherever it stands, past the 256th character too.
+    const std::string far = "char id=67 x=3" + std::string(300, ' ') + "xadvance=5";
+    const std::string fnt = "info\nscaleW=128 scaleH=32\n" +
+                            glyph.substr(0, glyph.find("xadvance")) + "\nchar id=66 x=1\n" + far +
+                            "\n";
+    auto font = TBitmapFont::Create(WriteFont(dir, "missing", fnt), -1);
+    EXPECT_DOUBLE_EQ(font->ScaleFactor, 0.0);
+    EXPECT_EQ(font->NumChars, 3);
+    EXPECT_DOUBLE_EQ(font->yOffset[65], 2.0);
+    EXPECT_DOUBLE_EQ(font->xAdvance[65], 0.0);
+    EXPECT_EQ(font->ID[66], 66);
+    EXPECT_DOUBLE_EQ(font->xPos[66], 1.0 / 128);
+    EXPECT_DOUBLE_EQ(font->yPos[66] + font->width[66] + font->height[66], 0.0);
+    EXPECT_DOUBLE_EQ(font->xOffset[66] + font->yOffset[66] + font->xAdvance[66], 0.0);
+    EXPECT_DOUBLE_EQ(font->xPos[67], 3.0 / 128);
+    EXPECT_DOUBLE_EQ(font->xAdvance[67], 5.0);
+}
+
+TEST_F(BitmapFontTest, GlyphsWithoutASlotAreSkippedWithAWarning) {
+    std::string fnt = FontHeader() + GlyphLine(-1, 5, 5, 5, 5, 5, 5, 5) + "\n";
     for (int i = 0; i <= TBitmapFont::EXTRA_SLOTS; ++i)
-        tooMany += GlyphLine(256 + i, 0, 0, 1, 1, 0, 0, 1) + "\n";
-    const std::string glyph = GlyphLine(65, 0, 0, 6, 10, 0, 0, 7);
-    struct Case {
-        std::string description, fault;
-    };
-    const Case cases[] = {
-        {"", "the file ends before its scale lines"},
-        {"scaleF=1\n", "the file ends before its scale lines"},
-        {"info\nscaleW=128 scaleH=32\n", "line 1 has no \"scaleF=\""},
-        {"scaleF=1\nscaleH=32\n", "line 2 has no \"scaleW=\""},
-        {"scaleF=1\nscaleW=128\n", "line 2 has no \"scaleH=\""},
-        {"scaleF=1\nscaleW=0    scaleH=32\n", "the page size on line 2 is not above 0"},
-        {FontHeader() + GlyphLine(-1, 0, 0, 1, 1, 0, 0, 1), "line 3 has the glyph id -1"},
-        {FontHeader() + glyph + "\n" + glyph.substr(0, glyph.find("xadvance")),
-         "line 4 has no \"xadvance=\""},
-        {FontHeader() + "char id=66 x=1\n", "line 3 has no \"y=\""},
-        {tooMany, "line 103: more than 100 glyphs with ids of 256 and above"},
+        fnt += GlyphLine(256 + i, 0, 0, 1, 1, 0, 0, 1) + "\n";
+    fnt += GlyphLine(65, 0, 0, 6, 10, 0, 0, 7) + "\n";
+    const std::string stem = WriteFont(dir, "crowded", fnt);
+    testing::internal::CaptureStderr();
+    auto font = TBitmapFont::Create(stem, -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "font: " + stem + ".fnt, line 3: the glyph id -1 has no slot; the line is skipped\n" +
+                  "font: " + stem +
+                  ".fnt, line 104: no slot left for the glyph id 356 (at most 100 ids of 256 and "
+                  "above); the line is skipped\n");
+    EXPECT_EQ(font->NumChars, 103);
+    EXPECT_EQ(font->NumExtraChars, TBitmapFont::EXTRA_SLOTS);
+    EXPECT_EQ(font->FindChar(355), 355);
+    EXPECT_EQ(font->FindChar(356), 0);
+    EXPECT_DOUBLE_EQ(font->xAdvance[0], 0.0);
+    EXPECT_DOUBLE_EQ(font->xAdvance[65], 7.0); // the lines after them are read
+}
+
+TEST_F(BitmapFontTest, APageSizeOf0IsRefusedByName) {
+    const std::string fault = "a page width or height of 0 (\"scaleW=\", \"scaleH=\" on line 2)";
+    const std::string glyph = GlyphLine(65, 0, 0, 6, 10, 0, 0, 7) + "\n";
+    const std::string descriptions[] = {
+        "",
+        "scaleF=1\n",
+        "scaleF=1\nscaleH=32\n" + glyph,
+        "scaleF=1\nscaleW=128\n" + glyph,
+        "scaleF=1\nscaleW=0    scaleH=32\n" + glyph,
+        "scaleF=1\nscaleW=-0   scaleH=32\n",
     };
     int n = 0;
-    for (const auto& c : cases) {
-        const std::string stem = WriteFont(dir, "damaged" + std::to_string(n++), c.description);
+    for (const std::string& description : descriptions) {
+        const std::string stem = WriteFont(dir, "damaged" + std::to_string(n++), description);
         EXPECT_EQ(FatalErrorCapture::MessageOf([&] { TBitmapFont::Create(stem, -1); }),
-                  "Error loading font " + stem + ".fnt: " + c.fault);
+                  "Error loading font " + stem + ".fnt: " + fault)
+            << description;
     }
+}
+
+TEST_F(BitmapFontTest, TextIsWalkedOneCharacterAtATime) {
+    // U+012C (two bytes in UTF-8) has a glyph of its own; glyph 0 stands for codes above 255
+    // that no line lists.
+    const std::string fnt = FontHeader() + GlyphLine(0, 0, 0, 2, 2, 0, 0, 3) + "\n" +
+                            GlyphLine('A', 0, 0, 6, 10, 1, 2, 9) + "\n" +
+                            GlyphLine(0xE9, 8, 0, 5, 10, 0, 0, 5) + "\n" +
+                            GlyphLine(300, 40, 0, 8, 12, 0, 1, 11) + "\n";
+    auto font = TBitmapFont::Create(WriteFont(dir, "wide", fnt), -1);
+    const std::string ichar = "\xc4\xac"; // U+012C
+    struct Case {
+        std::string text;
+        double width;
+    };
+    const Case widths[] = {
+        {ichar, 11.0},         {"A" + ichar, 20.0},
+        {"\xc3\xa9", 5.0},     // U+00E9 in UTF-8: its own slot
+        {"\xe9", 5.0},         // a byte that starts no character: the Latin-1 character
+        {"\xe2\x82\xac", 3.0}, // U+20AC, which no line lists: glyph 0
+        {"\xc4", 0.0},         // cut short: the byte itself, which has no glyph
+    };
+    for (const Case& c : widths)
+        EXPECT_DOUBLE_EQ(font->StringWidth(c.text), c.width) << c.text;
+    EXPECT_DOUBLE_EQ(font->StringHeight("A" + ichar), 22.0); // two characters: divided by 1
+
+    struct Cut {
+        std::string text;
+        double maxWidth;
+        std::string kept;
+    };
+    const Cut cuts[] = {
+        {"A" + ichar, 15.0, "A"},   {"A" + ichar, 19.0, "A"}, {"A" + ichar, 20.0, "A" + ichar},
+        {ichar + "A", 11.0, ichar}, {ichar + "A", 10.0, ""},
+    };
+    for (const Cut& c : cuts)
+        EXPECT_EQ(font->TruncateString(c.text, c.maxWidth), c.kept) << c.text << " " << c.maxWidth;
+
+    font->Draw("A" + ichar, 10.0, 20.0, 0, 0, 0, 0, 0);
+    const auto draws = ImageDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(draws[1].x, 19.0f);
+    EXPECT_FLOAT_EQ(draws[1].y, 21.0f);
+    EXPECT_FLOAT_EQ(draws[1].w, 8.0f);
+    EXPECT_FLOAT_EQ(draws[1].h, 12.0f);
 }
 
 TEST_F(BitmapFontTest, AKilledFontDrawsNothing) {
