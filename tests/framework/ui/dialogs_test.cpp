@@ -4,6 +4,8 @@
 #include "platform/system.h"
 #include "tests/framework/ui/ui_fixture.h"
 
+#include <set>
+
 namespace {
 
 using ui_test::UiTest;
@@ -198,16 +200,47 @@ TEST_F(DialogTest, TransitionsDiscardEarlyKeysAndAnswerWhenTheyEnd) {
     EXPECT_EQ(d->Manage(), 0);
 }
 
+// The screen edge beyond which the dialog stands at this point of its slide: 1 top, 2 right,
+// 3 bottom, 4 left; 0 in its place.
+int EdgeOf(const TDialog& d) {
+    if (d.OffsetY < 0.0f)
+        return 1;
+    if (d.OffsetX > 0.0f)
+        return 2;
+    if (d.OffsetY > 0.0f)
+        return 3;
+    return d.OffsetX < 0.0f ? 4 : 0;
+}
+
+// A random slide is drawn once, at the start: the dialog leaves by the edge it came in from.
 TEST_F(DialogTest, RandomSlideIsChosenOnceAtStart) {
     platform::SeedRnd(7);
+    std::set<int> edges;
     for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
         TDialogOKPtr d = TDialogOK::Create("Where from?", nullptr, 0, 0, 0);
         d->Slide = 5;
+        d->SetTransitions(100, 50, 0.0f, 0); // 20 ticks in, 10 out
         d->Start();
         EXPECT_GE(d->Slide, 1);
         EXPECT_LE(d->Slide, 4);
+        const int in = EdgeOf(*d);
+        ASSERT_NE(in, 0) << "starts beyond an edge";
+        edges.insert(in);
+        for (int tick = 0; tick < 20; ++tick)
+            d->Manage();
+        ASSERT_EQ(EdgeOf(*d), 0) << "in its place";
+        PressKey(KEY_ENTER);
+        d->Manage();
+        ASSERT_EQ(d->Transitioning, 2);
+        d->Manage();
+        EXPECT_EQ(EdgeOf(*d), in) << "leaves by the edge it came in from";
+        for (int tick = 0; tick < 10 && d->Active; ++tick)
+            d->Manage();
+        EXPECT_EQ(d->Active, 0);
         d->Kill();
     }
+    EXPECT_GT(edges.size(), 1u) << "the edge is drawn, not fixed";
 }
 
 TEST_F(DialogTest, KillingAnOpenDialogHandsEscapeBack) {

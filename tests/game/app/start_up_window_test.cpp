@@ -5,6 +5,7 @@
 #include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
 #include "framework/shell/game_fade.h"
+#include "framework/shell/hot_keys.h"
 #include "framework/util/ini.h"
 #include "framework/util/input.h"
 #include "game/app/my_game.h"
@@ -203,6 +204,161 @@ TEST(StartUp, InputDuringAScreensLoadHasNoEffectOnIt) {
     script.Check("released", [] { EXPECT_FALSE(LoadingInputArrived(KEY)); }).Key(27);
     EXPECT_TRUE(RunsToTheEnd(driver, script));
     EXPECT_EQ(presses, 2);
+}
+
+// What a player gets from the running program that a framework key could change.
+struct PlayerView {
+    bool fullScreen = false;
+    int window = 0;
+    bool musicPlaying = false;
+    bool paused = false; // the title stands still and answers nothing but Escape
+    int musicVolume = 0, soundVolume = 0;
+    bool debugOverlay = false;
+    std::string settings;
+    std::vector<std::string> files; // in the game's folder: settings, markers, screenshots
+    int diskChanges = 0;            // made by the program so far: a save that changes nothing too
+};
+
+// Whether the frame drawn has the debug overlay's text at the overlay's place.
+bool DebugOverlayDrawn(int x, int y) {
+    const auto& log = platform::DrawLog();
+    return std::any_of(log.begin(), log.end(), [x, y](const platform::TDrawRecord& r) {
+        return r.kind == platform::TDrawRecord::TEXT && r.x == static_cast<float>(x) &&
+               r.y == static_cast<float>(y);
+    });
+}
+
+PlayerView ViewNow(bool debugOverlay, int diskChanges) {
+    PlayerView v;
+    v.fullScreen = platform::GraphicsFullScreen();
+    v.window = platform::WindowId();
+    v.musicPlaying = platform::ChannelPlaying(Game->MusicChannel);
+    v.paused = Game->Paused != 0;
+    v.musicVolume = Game->MusicVolume;
+    v.soundVolume = Game->SoundVolume;
+    v.debugOverlay = debugOverlay;
+    v.settings = testing_support::ReadTextFile(Game->IniFilePath());
+    platform::ReadDir(Game->SubPath, v.files);
+    std::sort(v.files.begin(), v.files.end());
+    v.diskChanges = diskChanges;
+    return v;
+}
+
+// A channel of the program passed through to its own, counting in `heard` the sounds started in it
+// at a volume that can be heard (counted at the start: a short sound may be over by the next
+// frame).
+class TListeningChannel : public platform::TChannel {
+public:
+    explicit TListeningChannel(platform::ChannelPtr real) : real_(std::move(real)) {}
+    void Stop() override { real_->Stop(); }
+    void SetPaused(bool paused) override {
+        if (!paused && cued_ && volume_ > 0.0f)
+            ++heard;
+        cued_ = false;
+        real_->SetPaused(paused);
+    }
+    void SetVolume(float volume) override {
+        volume_ = volume;
+        real_->SetVolume(volume);
+    }
+    void SetPan(float pan) override { real_->SetPan(pan); }
+    void SetDepth(float depth) override { real_->SetDepth(depth); }
+    void SetRate(float rate) override { real_->SetRate(rate); }
+    bool Playing() override { return real_->Playing(); }
+    void Cue(const platform::SoundPtr& sound) override {
+        cued_ = true;
+        real_->Cue(sound);
+    }
+
+    int heard = 0;
+
+private:
+    platform::ChannelPtr real_;
+    bool cued_ = false;
+    float volume_ = 0.0f;
+};
+
+void ExpectSameView(const PlayerView& now, const PlayerView& before) {
+    EXPECT_EQ(now.fullScreen, before.fullScreen) << "full screen";
+    EXPECT_EQ(now.window, before.window) << "the display was opened again";
+    EXPECT_EQ(now.musicPlaying, before.musicPlaying) << "music";
+    EXPECT_EQ(now.paused, before.paused) << "paused";
+    EXPECT_EQ(now.musicVolume, before.musicVolume);
+    EXPECT_EQ(now.soundVolume, before.soundVolume);
+    EXPECT_EQ(now.debugOverlay, before.debugOverlay) << "debug overlay";
+    EXPECT_EQ(now.settings, before.settings) << "the settings file";
+    EXPECT_EQ(now.files, before.files) << "files of the game's folder";
+    EXPECT_EQ(now.diskChanges, before.diskChanges) << "changes on disk";
+}
+
+// The game switches the framework's pause, debug and other hot keys off: on the title, none of
+// them changes what the player sees or hears, nor the settings, nor leaves a file. The debug
+// overlay, shown by other means, stands at (5, 5); Escape still ends the game with its sound.
+TEST(StartUp, TheFrameworksHotKeysChangeNothingOnTheTitle) {
+    struct Key {
+        const char* name;
+        int code;
+        int modifier = 0;
+    };
+    const Key keys[] = {
+        {"pause", FRAMEWORK_PAUSE_KEY},
+        {"debug", FRAMEWORK_DEBUG_KEY},
+        {"full screen", FRAMEWORK_FULLSCREEN_KEY},
+        {"music", FRAMEWORK_MUSIC_KEY},
+        {"sound", FRAMEWORK_SOUND_KEY},
+        {"vertical sync", FRAMEWORK_VSYNC_KEY},
+        {"graphics driver", FRAMEWORK_GRAPHICS_KEY},
+        {"volume down", FRAMEWORK_VOLUME_DOWN_KEY},
+        {"volume up", FRAMEWORK_VOLUME_UP_KEY},
+        {"screenshot", FRAMEWORK_SCREENSHOT_KEY},
+        {"exit", FRAMEWORK_EXIT_KEY, platform::KEY_LCONTROL},
+    };
+    constexpr int OVERLAY_X = 5, OVERLAY_Y = 5;
+    ShellDriver driver;
+    ProgramScript script;
+    bool overlay = false;
+    int diskChanges = 0;
+    std::shared_ptr<TListeningChannel> escapes;
+    PlayerView before;
+    script.onFrame = [&] {
+        overlay = DebugOverlayDrawn(OVERLAY_X, OVERLAY_Y);
+        platform::ClearDrawLog();
+    };
+    script.Await("title", &TitleScreen)
+        .Check("music plays",
+               [&] {
+                   before = ViewNow(overlay, diskChanges);
+                   escapes = std::make_shared<TListeningChannel>(Game->EscapeChannel);
+                   Game->EscapeChannel = escapes;
+                   EXPECT_FALSE(before.fullScreen);
+                   EXPECT_TRUE(before.musicPlaying);
+                   EXPECT_FALSE(before.debugOverlay);
+               })
+        .Check("overlay on", [] { Game->Debug = 1; })
+        .Check("overlay at its place",
+               [&] {
+                   EXPECT_TRUE(overlay) << "no text at " << OVERLAY_X << ", " << OVERLAY_Y;
+                   Game->Debug = 0;
+               })
+        .Check("overlay off", [&] { EXPECT_FALSE(overlay); });
+    // Each key against the view just before it: a failure names the key that changed something.
+    for (const Key& key : keys)
+        script.Check("before", [&] { before = ViewNow(overlay, diskChanges); })
+            .Key(key.code, key.modifier)
+            .Check(key.name, [&] {
+                SCOPED_TRACE(key.name);
+                ExpectSameView(ViewNow(overlay, diskChanges), before);
+            });
+    script.Check("nothing heard", [&] { EXPECT_EQ(escapes->heard, 0); })
+        .Key(platform::KEY_ESCAPE)
+        .Then("escape sound", [&] { return escapes->heard == 1; });
+    platform::SetDrawLog(true);
+    platform::SetFileChangeHook([&] { ++diskChanges; });
+    EXPECT_TRUE(RunsToTheEnd(driver, script));
+    platform::SetFileChangeHook(nullptr);
+    platform::SetDrawLog(false);
+    ASSERT_TRUE(escapes);
+    EXPECT_EQ(escapes->heard, 1);
 }
 
 TEST(StartUp, AnErrorInALaterFrameIsShownAndEndsInOrder) {

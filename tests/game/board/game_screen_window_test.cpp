@@ -1,6 +1,6 @@
 // A one-player game on the real board screen in a window: the throw button and a pawn clicked
-// through injected input, the frame read back, and a screenshot left for people to look at; and
-// the no-move box's light edge on its picture.
+// through injected input, the frame read back, and a screenshot left for people to look at; the
+// no-move box's light edge on its picture; and the fading explanation of a special square.
 
 #include "tests/game/board/board_screen_fixture.h"
 
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -177,6 +178,69 @@ TEST_F(BoardInWindow, TheNoMoveBoxsLightEdgeLiesOnItsPicture) {
     unlit(box.x + box.w, box.y);
     unlit(box.x, box.y + box.h);
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels, the first: " << wrong.front();
+}
+
+// The explanation left behind when the pointer leaves a special square lies over the idle picture
+// at its alpha: whole while it holds, then blended with what is under it as it fades.
+TEST_F(BoardInWindow, TheFadingExplanationIsBlendedAtItsAlpha) {
+    constexpr int SQUARE = 26, SPECIAL = 3; // the square's special, and its explanation's frame
+    const platform::PixmapPtr picture = images->Find("explain")->image->Frame(SPECIAL);
+    ASSERT_NE(picture, nullptr);
+    Shot();
+    const platform::PixmapPtr idle = frame;
+
+    // The frame shows the picture over the idle one at alpha, pixel by pixel; enough of them tell
+    // the two apart for the check to mean something.
+    auto expectBlended = [&](float alpha, const std::string& when) {
+        SCOPED_TRACE(when);
+        const int left = static_cast<int>(EXPLAIN_X), top = static_cast<int>(EXPLAIN_Y);
+        int telling = 0;
+        std::vector<std::string> wrong;
+        for (int py = 0; py < picture->Height(); ++py)
+            for (int px = 0; px < picture->Width(); ++px) {
+                const uint32_t p = picture->ReadPixel(px, py);
+                const uint32_t under = idle->ReadPixel(left + px, top + py);
+                const uint32_t got = frame->ReadPixel(left + px, top + py);
+                const float a = alpha * static_cast<float>(p >> 24) / 255.0f;
+                bool tells = false, right = true;
+                for (int shift : {0, 8, 16}) {
+                    const float below = static_cast<float>((under >> shift) & 0xFF);
+                    const float over = static_cast<float>((p >> shift) & 0xFF);
+                    const float want = below + (over - below) * a;
+                    tells = tells || std::abs(over - below) * alpha > 30.0f;
+                    right =
+                        right && std::abs(static_cast<float>((got >> shift) & 0xFF) - want) <= 4.0f;
+                }
+                telling += tells ? 1 : 0;
+                if (!right)
+                    wrong.push_back(std::to_string(left + px) + "," + std::to_string(top + py));
+            }
+        EXPECT_GT(telling, 1000);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels, the first at " << wrong.front();
+    };
+
+    // Resting on the square until its explanation shows, then off the board.
+    for (int tick = 0; tick < 400 && screen->Explain->ImageFrame != SPECIAL; ++tick) {
+        Point(SquareX(SQUARE), SquareY(SQUARE));
+        driver.Ticks(1);
+    }
+    ASSERT_EQ(screen->Explain->ImageFrame, SPECIAL);
+    Point(400, 40);
+    driver.Ticks(2);
+    ASSERT_EQ(screen->ExplainFade->visible, 1);
+    ASSERT_EQ(screen->Explain->ImageFrame, 0);
+
+    // Half a second at full opacity, then a twentieth less at each tick.
+    driver.Ticks(50);
+    Shot();
+    ASSERT_EQ(screen->ExplainFade->Alpha, 1.0f);
+    expectBlended(1.0f, "whole");
+    driver.Ticks(70);
+    Shot();
+    const float alpha = screen->ExplainFade->Alpha;
+    ASSERT_EQ(screen->ExplainFade->visible, 1);
+    ASSERT_TRUE(alpha > 0.2f && alpha < 0.8f) << alpha;
+    expectBlended(alpha, "fading");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // loop and the screens driven by injected mouse clicks and keys, one logic tick per frame on a
 // fake clock.
 
+#include "framework/graphics/game_image.h"
+#include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
 #include "framework/shell/game_fade.h"
 #include "framework/ui/menu.h"
@@ -11,11 +13,15 @@
 #include "game/screens/title_screen.h"
 #include "game/screens/unlock_splash.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "tests/support/program_script.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -240,6 +246,90 @@ TEST(OptionsScreen, FullScreenSwitchShowsTheModeHoweverItChanged) {
         .Then("full screen again", mode(1), [&] { EXPECT_EQ(shown(), "ON"); })
         .Key(platform::KEY_ENTER, platform::KEY_LALT)
         .Then("windowed by Alt+Enter", mode(0), [&] { EXPECT_EQ(shown(), "OFF"); })
+        .Key(KEY_ESCAPE)
+        .Await("title after options", &TitleScreen)
+        .Key(KEY_ESCAPE);
+    EXPECT_TRUE(RunsToTheEnd(driver, script));
+}
+
+// Whether got is want's colour times part, within 12 in each channel.
+bool Tinted(uint32_t got, uint32_t want, double part) {
+    for (int shift : {0, 8, 16}) {
+        const double expected = static_cast<double>((want >> shift) & 255) * part;
+        if (std::abs(static_cast<double>((got >> shift) & 255) - expected) > 12.0)
+            return false;
+    }
+    return true;
+}
+
+// The ten steps of a volume bar in the frame, left to right, the first centred at (x, y): 'B'
+// bright (the step's picture as it is), 'd' dim (its picture at 155 of 255), '?' neither. Read
+// down the middle of each step, where the picture is opaque and even across.
+std::string BarShown(const platform::PixmapPtr& frame, int x, int y) {
+    const platform::ImagePtr& bar = images->Find("bar")->image;
+    const platform::PixmapPtr picture = bar->Frame(0);
+    const int hx = static_cast<int>(bar->handleX), hy = static_cast<int>(bar->handleY);
+    std::string shown;
+    for (int i = 0; i < 10; ++i) {
+        char step = 0;
+        for (int dy : {-8, 0, 8}) {
+            const uint32_t want = picture->ReadPixel(hx, hy + dy);
+            EXPECT_EQ(want >> 24, 255u) << "the step's picture is not opaque there";
+            const uint32_t got = frame->ReadPixel(x + i * bar->Width(), y + dy);
+            const char seen = Tinted(got, want, 1.0)           ? 'B'
+                              : Tinted(got, want, 155.0 / 255) ? 'd'
+                                                               : '?';
+            step = step == 0 || step == seen ? seen : '?';
+        }
+        shown += step;
+    }
+    return shown;
+}
+
+std::string BarOf(int volume) {
+    return std::string(static_cast<std::size_t>(volume / 10), 'B') +
+           std::string(static_cast<std::size_t>(10 - volume / 10), 'd');
+}
+
+// The bars as the player sees them: ten steps in each row, the first volume / 10 of them bright,
+// the sound bars below the music bars and starting where they do.
+TEST(OptionsScreen, VolumeBarsShowTheVolumeInTenSteps) {
+    struct Case {
+        int music, sound;
+    };
+    const Case cases[] = {{20, 70}, {100, 0}, {0, 100}, {25, 5}, {95, 10}};
+    ShellDriver driver;
+    ProgramScript script;
+    script.Await("title", &TitleScreen)
+        .Click("options")
+        .Await("options", &OptionsScreen)
+        // The drawn pointer is left out of the frames read: it may stand anywhere.
+        .Check("pointer hidden", [] { Game->Mouse->Active = 0; });
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.music) + " and " + std::to_string(c.sound);
+        script
+            .Check("volumes " + name,
+                   [c] {
+                       Game->MusicSetVolume(c.music, 0);
+                       Game->SoundSetVolume(c.sound, 0);
+                   })
+            .Check("bars of " + name, [c, name] {
+                SCOPED_TRACE(name);
+                const platform::PixmapPtr frame = platform::GrabPixmap(0, 0, 800, 600);
+                ASSERT_TRUE(frame);
+                TMenu& menu = *OptionsScreen->Menu;
+                const TButton& left = *menu.FindButton("musicleftarrow");
+                const int credits = menu.FindButton("credits")->h;
+                const int x = static_cast<int>(left.x + static_cast<float>(left.w) + 5.0f);
+                const int musicY = static_cast<int>(left.y + 27.0f);
+                const int base = static_cast<int>(
+                    menu.y + static_cast<float>((credits - platform::TextHeight("f")) / 2) + 2.0f);
+                const int soundY = base + credits + menu.Gap + 17;
+                EXPECT_EQ(BarShown(frame, x, musicY), BarOf(c.music)) << "music";
+                EXPECT_EQ(BarShown(frame, x, soundY), BarOf(c.sound)) << "sound";
+            });
+    }
+    script.Check("pointer back", [] { Game->Mouse->Active = 1; })
         .Key(KEY_ESCAPE)
         .Await("title after options", &TitleScreen)
         .Key(KEY_ESCAPE);
