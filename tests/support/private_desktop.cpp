@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -384,13 +387,28 @@ UnusedDisplay::UnusedDisplay() {
         if (access(path.c_str(), F_OK) == 0 ||
             sockets.find("@" + path + "\n") != std::string::npos || !TakeDisplayLock(lock))
             continue;
+        const int abstract = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        if (abstract < 0 || bind(abstract, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+            if (abstract >= 0)
+                close(abstract);
+            unlink(lock.c_str());
+            continue;
+        }
         name_ = ":" + std::to_string(n);
         lock_ = lock;
+        abstract_ = abstract;
         return;
     }
 }
 
 UnusedDisplay::~UnusedDisplay() {
+    if (abstract_ >= 0)
+        close(abstract_);
     if (!lock_.empty())
         unlink(lock_.c_str());
 }

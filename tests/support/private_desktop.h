@@ -72,9 +72,12 @@ private:
 };
 
 // A display name (":N") that no X server has here, neither as a socket file nor as an abstract
-// socket, held for this process as an X server holds its number: the lock file "/tmp/.XN-lock"
-// names this process until the object is gone, so that a server started meanwhile (Xvfb
-// -displayfd, under ctest -j) takes another number. Name() is "" when none is free.
+// socket, held for this process until the object is gone, so that a server started meanwhile
+// (under ctest -j) takes another number: the lock file "/tmp/.XN-lock" names this process, as a
+// server started on a number of its own asks, and the abstract socket's name is bound, as a server
+// that looks for a free number (Xvfb -displayfd, which reads no lock files) asks. Nothing listens
+// there: a client is refused at once and goes on to the socket file. Name() is "" when none is
+// free.
 class UnusedDisplay {
 public:
     UnusedDisplay();
@@ -86,6 +89,7 @@ public:
 
 private:
     std::string name_, lock_;
+    int abstract_ = -1;
 };
 
 } // namespace testing_support
