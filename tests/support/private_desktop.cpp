@@ -407,10 +407,36 @@ UnusedDisplay::UnusedDisplay() {
 }
 
 UnusedDisplay::~UnusedDisplay() {
+    if (listened_)
+        unlink(SocketPath().c_str());
     if (abstract_ >= 0)
         close(abstract_);
     if (!lock_.empty())
         unlink(lock_.c_str());
+}
+
+std::string UnusedDisplay::SocketPath() const {
+    return name_.empty() ? std::string() : "/tmp/.X11-unix/X" + name_.substr(1);
+}
+
+int UnusedDisplay::Listen() {
+    const std::string path = SocketPath();
+    const int listener = path.empty() ? -1 : socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0)
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(listener);
+        return -1;
+    }
+    listened_ = true;
+    if (listen(listener, 4) != 0) {
+        close(listener);
+        return -1;
+    }
+    return listener;
 }
 
 } // namespace testing_support

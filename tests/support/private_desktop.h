@@ -86,10 +86,16 @@ public:
     UnusedDisplay& operator=(const UnusedDisplay&) = delete;
 
     const std::string& Name() const { return name_; }
+    // The display's socket file.
+    std::string SocketPath() const;
+    // Listens at the socket file, as a display of the test's own: the listening socket, or -1.
+    // The file goes with the object.
+    int Listen();
 
 private:
     std::string name_, lock_;
     int abstract_ = -1;
+    bool listened_ = false;
 };
 
 } // namespace testing_support

@@ -21,7 +21,6 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -134,30 +133,16 @@ TEST(StartUpWithoutDisplay, NoDisplayToOpenEndsTheGameWithTheWindowsError) {
 // start waits there for good, and a request to end must still end it.
 class DisplayThatNeverAnswers {
 public:
-    DisplayThatNeverAnswers() {
-        if (display_.Name().empty())
-            return;
-        path_ = "/tmp/.X11-unix/X" + display_.Name().substr(1);
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (listener_ < 0 ||
-            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 4) != 0)
-            path_.clear();
-    }
+    DisplayThatNeverAnswers() : listener_(display_.Listen()) {}
     ~DisplayThatNeverAnswers() {
         for (int fd : {connection_, listener_})
             if (fd >= 0)
                 close(fd);
-        if (!path_.empty())
-            unlink(path_.c_str());
     }
     DisplayThatNeverAnswers(const DisplayThatNeverAnswers&) = delete;
     DisplayThatNeverAnswers& operator=(const DisplayThatNeverAnswers&) = delete;
 
-    bool Up() const { return !path_.empty(); }
+    bool Up() const { return listener_ >= 0; }
     const std::string& Name() const { return display_.Name(); }
     // Waits up to seconds for a connection and keeps it; true once one is in.
     bool Accept(int seconds) {
@@ -170,7 +155,6 @@ public:
 
 private:
     testing_support::UnusedDisplay display_;
-    std::string path_;
     int listener_ = -1, connection_ = -1;
 };
 

@@ -41,7 +41,6 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -547,26 +546,18 @@ TEST(StartUp, TheExecutableStartsAndEndsInOrderOnAClose) {
 class DisplayThatDropsTheFirstConnection {
 public:
     explicit DisplayThatDropsTheFirstConnection(const std::string& desktop) {
-        if (display_.Name().empty() || pipe2(stop_, O_CLOEXEC) != 0)
+        listener_ = display_.Listen();
+        if (listener_ < 0 || pipe2(stop_, O_CLOEXEC) != 0)
             return;
-        path_ = "/tmp/.X11-unix/X" + display_.Name().substr(1);
         const std::string target = "/tmp/.X11-unix/X" + desktop.substr(1);
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path_.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (listener_ < 0 ||
-            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
-            listen(listener_, 4) != 0)
-            return;
         server_ = std::thread([this, target] {
             pollfd watched[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
             if (poll(watched, 2, 120000) != 1 || watched[0].revents == 0)
                 return;
             const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            const std::string next = path_ + ".next";
+            const std::string path = display_.SocketPath(), next = path + ".next";
             dropped_ = connection >= 0 && symlink(target.c_str(), next.c_str()) == 0 &&
-                       rename(next.c_str(), path_.c_str()) == 0;
+                       rename(next.c_str(), path.c_str()) == 0;
             close(connection);
         });
     }
@@ -578,8 +569,6 @@ public:
         for (int fd : {listener_, stop_[0], stop_[1]})
             if (fd >= 0)
                 close(fd);
-        if (!path_.empty())
-            unlink(path_.c_str());
     }
     DisplayThatDropsTheFirstConnection(const DisplayThatDropsTheFirstConnection&) = delete;
     DisplayThatDropsTheFirstConnection&
@@ -592,7 +581,6 @@ public:
 
 private:
     testing_support::UnusedDisplay display_;
-    std::string path_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
     std::atomic<bool> dropped_{false};
