@@ -3,6 +3,9 @@
 // reading the frame back and mapping the mouse are the same in a window and full screen. Where
 // OpenGL runs in software and the window shows the frame pixel for pixel, frames are drawn
 // straight into the window instead: the second full-screen pass would cost as much as the frame.
+// The software renderer sizes the window's back buffer anew only after a swap (until then it keeps
+// the size the window had), so drawing moves into the window only at a swap made while the window
+// has the logical size, and every change of mode starts again in the framebuffer object.
 #include "platform/display_internal.h"
 #include "platform/draw_internal.h"
 #include "platform/events_internal.h"
@@ -323,9 +326,6 @@ bool MakeFrame(int w, int h) {
     }
     D.fboW = w;
     D.fboH = h;
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     return true;
 }
 
@@ -336,15 +336,6 @@ bool SoftwareRenderer(const std::string& name) {
         if (name.find(soft) != std::string::npos)
             return true;
     return false;
-}
-
-// Where frames are drawn: straight into the window while it shows the logical frame pixel for
-// pixel on a software renderer, else into the framebuffer object. Binds it for drawing.
-void ChooseDrawTarget() {
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(D.window, &dw, &dh);
-    D.direct = D.softwareGl && !D.fullScreen && dw == D.logicalW && dh == D.logicalH;
-    pBindFramebuffer(GL_FRAMEBUFFER, D.direct ? 0 : D.fbo);
 }
 
 bool MakeWindow(int w, int h) {
@@ -430,26 +421,26 @@ bool WindowLetterbox(double& scale, double& offX, double& offY) {
     return true;
 }
 
-// The frame is already in the window's back buffer.
-void PresentDirect() {
-    detail::FlushBatch();
-    SDL_GL_SwapWindow(D.window);
-    ChooseDrawTarget();
-    detail::ResetGlState();
+// The size of the window's drawable as the window system has it now: the size the renderer gives
+// the window's buffers when it sizes them anew.
+void DrawableSize(int& w, int& h) {
+    if (!detail::WindowSizeOnServer(D.window, w, h))
+        SDL_GL_GetDrawableSize(D.window, &w, &h);
 }
 
-// The frame, in the framebuffer object, drawn letterboxed into the window.
-void PresentFrame() {
-    detail::FlushBatch();
-    pBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(D.window, &dw, &dh);
-    double scale, offX, offY;
-    Letterbox(dw, dh, scale, offX, offY);
-    const int x0 = static_cast<int>(std::lround(offX)), y0 = static_cast<int>(std::lround(offY));
-    const int x1 = static_cast<int>(std::lround(offX + D.logicalW * scale));
-    const int y1 = static_cast<int>(std::lround(offY + D.logicalH * scale));
+// Frames may be drawn straight into the window: on a software renderer, while the window shows
+// the logical frame pixel for pixel.
+bool WindowFitsFrame() {
+    if (!D.softwareGl || D.fullScreen)
+        return false;
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    return w == D.logicalW && h == D.logicalH;
+}
 
+// The frame's texture drawn into (x0, y0)-(x1, y1) of the window's back buffer of dw by dh,
+// bottom-up as the texture; the rest of the buffer black.
+void DrawFrameTexture(int dw, int dh, int x0, int y0, int x1, int y1) {
     glViewport(0, 0, dw, dh);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -477,9 +468,55 @@ void PresentFrame() {
     glTexCoord2f(0, 1);
     glVertex2i(x0, y1);
     glEnd();
-    SDL_GL_SwapWindow(D.window);
+}
 
+// Just after a swap, after which the renderer sizes the window's buffers at their next use:
+// frames go into the window from here on when it fits the frame now. The frame just shown, which
+// the next may build on and a grab reads, is carried into the window from the framebuffer
+// object; that first use of the window's buffers is also where they get their size.
+void ChooseDrawTarget() {
+    D.direct = WindowFitsFrame();
+    if (D.direct) {
+        pBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawFrameTexture(D.logicalW, D.logicalH, 0, 0, D.logicalW, D.logicalH);
+        // Resized in the meantime: the buffers may have the other size, the frame object is
+        // still whole.
+        D.direct = WindowFitsFrame();
+    }
+    if (!D.direct)
+        pBindFramebuffer(GL_FRAMEBUFFER, D.fbo);
+}
+
+// The frame, in the framebuffer object, drawn letterboxed into the window.
+void PresentFrame() {
+    detail::FlushBatch();
+    pBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    double scale, offX, offY;
+    Letterbox(dw, dh, scale, offX, offY);
+    const int x0 = static_cast<int>(std::lround(offX)), y0 = static_cast<int>(std::lround(offY));
+    const int x1 = static_cast<int>(std::lround(offX + D.logicalW * scale));
+    const int y1 = static_cast<int>(std::lround(offY + D.logicalH * scale));
+    DrawFrameTexture(dw, dh, x0, y0, x1, y1);
+    SDL_GL_SwapWindow(D.window);
     ChooseDrawTarget();
+    detail::ResetGlState();
+}
+
+// The frame is already in the window's back buffer.
+void PresentDirect() {
+    detail::FlushBatch();
+    if (!WindowFitsFrame()) {
+        // The window no longer fits the frame: the frame moves into the framebuffer object, read
+        // before the swap lets OpenGL resize the back buffer.
+        glBindTexture(GL_TEXTURE_2D, D.fboTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, D.logicalW, D.logicalH);
+        D.direct = false;
+        PresentFrame();
+        return;
+    }
+    SDL_GL_SwapWindow(D.window);
     detail::ResetGlState();
 }
 
@@ -653,14 +690,14 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     SDL_ShowCursor(D.cursorShown ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     D.fullScreen = full;
-    const bool wasDirect = D.direct;
-    ChooseDrawTarget();
-    if (D.direct && !wasDirect) {
-        // A new frame starts black, as the framebuffer object does.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    // The new display shows a black frame at once: its swap lets the renderer size the window's
+    // buffers anew, and chooses where the first frame is drawn.
+    D.direct = false;
+    pBindFramebuffer(GL_FRAMEBUFFER, D.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    PresentFrame();
     SDL_DisplayMode mode;
     D.hertz = SDL_GetWindowDisplayMode(D.window, &mode) == 0 && mode.refresh_rate > 0
                   ? mode.refresh_rate

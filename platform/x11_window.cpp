@@ -144,12 +144,32 @@ void AwaitWithdrawal(SDL_Window* window) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// OpenGL sizes the window's buffers from the server's answer, and SDL's own figure may be the size
+// it asked for and the window manager has not granted yet.
+bool WindowSizeOnServer(SDL_Window* window, int& width, int& height) {
+    SDL_SysWMinfo info;
+    if (!OnX11(window, info))
+        return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border,
+                      &depth))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 #else
 
 void WatchXErrors() {}
 void SetOwnWindow(SDL_Window*) {}
 void RaiseXError() {}
 void AwaitWithdrawal(SDL_Window*) {}
+bool WindowSizeOnServer(SDL_Window*, int&, int&) {
+    return false;
+}
 
 #endif
 

@@ -16,5 +16,7 @@ void SetOwnWindow(SDL_Window* window);
 void RaiseXError();
 // Waits, for a limited time, until a window manager has let go of the just hidden window.
 void AwaitWithdrawal(SDL_Window* window);
+// The window's size as the server has it now (a round trip); false under any other driver.
+bool WindowSizeOnServer(SDL_Window* window, int& width, int& height);
 
 } // namespace platform::detail

@@ -3,14 +3,18 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "tests/support/drawing_support.h"
+#include "tests/support/shown_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -420,6 +424,74 @@ TEST_F(Window, FullScreenAndBackKeepImagesDrawable) {
     DrawImage(image, 300, 300);
     Grab();
     ExpectNear(308, 308, {255, 128, 0}, 0);
+}
+
+// The software renderer sizes the window's buffers anew only after a swap. Whatever size the
+// window was drawn at before a change of mode (the 10 by 10 probe window of a full-screen start,
+// full screen), with no frame shown in between, the first frame of the new mode is read back as
+// drawn, the screen shows it at its flip, and the next frame builds on it.
+TEST_F(Window, TheFirstFrameAfterAChangeOfModeIsReadBackAndShownAsDrawn) {
+    struct Mode {
+        int w, h, depth; // 0 by 0 closes the display
+    };
+    struct Case {
+        const char* name;
+        std::vector<Mode> before; // each drawn into, never shown
+        int depth;                // of the 800 by 600 mode then opened
+    };
+    const Case cases[] = {
+        {"probe window, full screen, closed, window", {{10, 10, 0}, {800, 600, 32}, {0, 0, 0}}, 0},
+        {"small window, window", {{10, 10, 0}}, 0},
+        {"full screen, window", {{800, 600, 32}}, 0},
+        {"window, full screen", {{800, 600, 0}}, 32},
+        {"probe window, full screen", {{10, 10, 0}}, 32},
+    };
+    // Blocks of 10 by 10 at the corners on blue, and one added on the next frame; probed at
+    // their centres, which a letterbox's filter leaves alone.
+    const Probe drawn[] = {{5, 5, {0, 255, 0}}, {795, 595, {255, 0, 0}}, {405, 305, {0, 0, 255}}};
+    const Probe added = {405, 305, {255, 255, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // After a frame shown, the window's buffers are sized at their next use.
+        Flip(0);
+        for (const Mode& m : c.before) {
+            if (m.w == 0) {
+                EndGraphics();
+                continue;
+            }
+            ASSERT_TRUE(Graphics(m.w, m.h, m.depth));
+            SetClsColor(255, 255, 0);
+            Cls();
+        }
+        ASSERT_TRUE(Graphics(800, 600, c.depth));
+        Grab();
+        ExpectPixels({{400, 300, {0, 0, 0}}}); // a new display starts black
+        SetClsColor(0, 0, 255);
+        Cls();
+        SetBlend(SOLIDBLEND);
+        SetColor(0, 255, 0);
+        DrawRect(0, 0, 10, 10);
+        SetColor(255, 0, 0);
+        DrawRect(790, 590, 10, 10);
+        Grab();
+        for (const Probe& p : drawn)
+            ExpectNear(p.x, p.y, p.want, 0);
+        Flip(0);
+        const testing_support::ShownPixels shown = testing_support::WindowAsShown();
+        ASSERT_GT(shown.w, 0);
+        const double scale = std::min(shown.w / 800.0, shown.h / 600.0);
+        for (const Probe& p : drawn) {
+            const int x = static_cast<int>((shown.w - 800 * scale) / 2 + p.x * scale);
+            const int y = static_cast<int>((shown.h - 600 * scale) / 2 + p.y * scale);
+            EXPECT_EQ(RgbOf(shown.At(x, y)), p.want) << "shown at " << x << "," << y;
+        }
+        SetColor(255, 255, 255);
+        DrawRect(400, 300, 10, 10);
+        Grab();
+        for (const Probe& p : {drawn[0], drawn[1], added})
+            ExpectNear(p.x, p.y, p.want, 0);
+    }
+    ASSERT_TRUE(Graphics(800, 600, 0));
 }
 
 } // namespace

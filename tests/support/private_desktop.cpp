@@ -1,4 +1,5 @@
 #include "tests/support/private_desktop.h"
+#include "tests/support/shown_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -310,31 +311,9 @@ bool PrivateDesktop::CloseWindowTitled(const std::string& title) const {
 }
 
 std::vector<uint32_t> PrivateDesktop::Screen() const {
-    std::vector<uint32_t> pixels;
     if (!x_)
-        return pixels;
-    XImage* image = XGetImage(x_, DefaultRootWindow(x_), 0, 0, static_cast<unsigned>(width_),
-                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
-    pixels.resize(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            const auto channel = [p](unsigned long mask) {
-                int shift = 0;
-                while (mask && !(mask & 1)) {
-                    mask >>= 1;
-                    ++shift;
-                }
-                return static_cast<uint32_t>((p >> shift) & mask & 255);
-            };
-            pixels[static_cast<size_t>(y) * width_ + x] = channel(image->red_mask) << 16 |
-                                                          channel(image->green_mask) << 8 |
-                                                          channel(image->blue_mask);
-        }
-    XDestroyImage(image);
-    return pixels;
+        return {};
+    return ReadDrawable(x_, DefaultRootWindow(x_), width_, height_);
 }
 
 void PrivateDesktop::WarpPointer(int x, int y) const {

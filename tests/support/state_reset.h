@@ -5,7 +5,8 @@
 namespace testing_support {
 
 // Set by a fixture that keeps one window open for all the tests of its suite; any other window
-// still open when a test ends is closed.
+// still open when a test ends is closed, and the kept one that a test closed or switched to
+// another mode is opened again as the test found it.
 extern bool windowKeptForSuite;
 
 // Adds a reset of a layer above the platform (the framework's globals) to those run around each

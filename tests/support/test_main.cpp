@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace testing_support {
@@ -38,9 +39,41 @@ void ResetAll() {
     ResetRerunState();
 }
 
+// The display as a test found it: closed, or the one its suite keeps open.
+struct DisplayMode {
+    bool open = false, fullScreen = false;
+    int w = 0, h = 0;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+DisplayMode CurrentDisplayMode() {
+    if (!platform::GraphicsOpen())
+        return {};
+    return {true, platform::GraphicsFullScreen(), platform::LogicalWidth(),
+            platform::LogicalHeight()};
+}
+
+// A test that switched the suite's display to another mode (full screen, another size) or closed
+// it leaves it as it found it: the next test of the suite draws in what the suite opened.
+void PutDisplayBack(const DisplayMode& found) {
+    if (CurrentDisplayMode() == found)
+        return;
+    if (!found.open)
+        platform::EndGraphics();
+    else if (!platform::Graphics(found.w, found.h, found.fullScreen ? 32 : 0))
+        std::fprintf(stderr, "the display of the suite could not be opened again\n");
+}
+
 class StateReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { ResetAll(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { ResetAll(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        ResetAll();
+        found_ = CurrentDisplayMode();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        ResetAll();
+        PutDisplayBack(found_);
+    }
+    DisplayMode found_;
 };
 
 } // namespace
@@ -80,6 +113,8 @@ void ResetPlatformState() {
     SetImageFont(nullptr);
     AutoMidHandle(false);
     ResetCollisions();
+    // Entering full screen hides the pointer.
+    ShowMouse();
     // A window left open would, among other things, make the next fatal error wait for a key.
     if (GraphicsOpen() && !windowKeptForSuite)
         EndGraphics();

@@ -1,7 +1,9 @@
 #include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
+#include "framework/util/drawing.h"
 #include "framework/util/globals.h"
 #include "platform/graphics.h"
+#include "platform/pixmap.h"
 #include "tests/support/shell_driver.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,27 @@ TEST_F(Display, FullScreenOnceRefusedCannotBeEnteredAgain) {
     EXPECT_EQ(Game->ToggleFullScreen(), 0);
     EXPECT_EQ(Game->FullScreen, 0);
     EXPECT_EQ(testing_support::ReadTextFile(Game->IniFilePath()), before);
+}
+
+// A full-screen start (with its probe window), then the switches to a window and back: the first
+// frame after each is read back as drawn, as a screenshot or the error box drawn over it read it.
+TEST_F(Display, TheFirstFrameAfterEachSwitchIsReadBackAsDrawn) {
+    Game->FullScreen = 1;
+    Game->GraphicsCreate();
+    for (int fullScreen : {1, 0, 1}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "window");
+        if (Game->FullScreen != fullScreen)
+            Game->ToggleFullScreen();
+        ASSERT_EQ(platform::GraphicsFullScreen(), fullScreen == 1);
+        ccRestoreSolidMode();
+        ccClsNoFlip(0, 0, 255);
+        platform::SetColor(255, 0, 0);
+        platform::DrawRect(790, 590, 10, 10);
+        const platform::PixmapPtr frame = platform::GrabPixmap(0, 0, 800, 600);
+        EXPECT_EQ(frame->ReadPixel(0, 0), 0xFF0000FFu);
+        EXPECT_EQ(frame->ReadPixel(799, 599), 0xFFFF0000u);
+        EXPECT_EQ(frame->ReadPixel(789, 599), 0xFF0000FFu);
+    }
 }
 
 } // namespace
