@@ -51,6 +51,9 @@ struct Display {
     int logicalW = 800, logicalH = 600, hertz = 60;
     GLuint fbo = 0, fboTexture = 0;
     int fboW = 0, fboH = 0;
+    // The window's size as the server last confirmed it, equal to SDL's figure then; 0 by 0 after
+    // a size the display asked for, until the server has granted it.
+    int confirmedW = 0, confirmedH = 0;
     bool softwareGl = false; // OpenGL runs on the processor
     bool direct = false;     // drawing into the window's back buffer, not the framebuffer object
     int swapInterval = -1;   // as last asked of the driver; -1 before the first flip
@@ -423,9 +426,22 @@ bool WindowLetterbox(double& scale, double& offX, double& offY) {
 
 // The size of the window's drawable as the window system has it now: the size the renderer gives
 // the window's buffers when it sizes them anew.
+// SDL's own figure serves once the server has confirmed it: SDL follows each size the server
+// reports, but a size asked for stands in its figure before it is granted. So the server is asked
+// (a round trip) only while the two may differ, not at every frame.
 void DrawableSize(int& w, int& h) {
-    if (!detail::WindowSizeOnServer(D.window, w, h))
-        SDL_GL_GetDrawableSize(D.window, &w, &h);
+    SDL_GL_GetDrawableSize(D.window, &w, &h);
+    if (w == D.confirmedW && h == D.confirmedH)
+        return;
+    int onServer = 0, onServerH = 0;
+    if (!detail::WindowSizeOnServer(D.window, onServer, onServerH))
+        return;
+    if (onServer == w && onServerH == h) {
+        D.confirmedW = w;
+        D.confirmedH = h;
+    }
+    w = onServer;
+    h = onServerH;
 }
 
 // Frames may be drawn straight into the window: on a software renderer, while the window shows
@@ -680,6 +696,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
         return false;
 
     const bool full = depth != 0;
+    D.confirmedW = D.confirmedH = 0;
     if (full)
         CoverDesktop();
     else
@@ -716,6 +733,7 @@ void EndGraphics() {
     D.open = false;
     if (D.fullScreen)
         SDL_SetWindowFullscreen(D.window, 0);
+    D.confirmedW = D.confirmedH = 0;
     D.fullScreen = false;
     SDL_HideWindow(D.window);
     // Before SDL handles the events of the hidden window, and before the window is placed and
