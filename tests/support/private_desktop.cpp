@@ -1,6 +1,8 @@
 #include "tests/support/private_desktop.h"
 #include "tests/support/shown_window.h"
 
+#include "platform/system.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -18,9 +20,9 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -355,58 +357,111 @@ bool TakeDisplayLock(const std::string& lock) {
 
 } // namespace
 
-UnusedDisplay::UnusedDisplay() {
-    std::ifstream file("/proc/net/unix");
-    std::stringstream read;
-    read << file.rdbuf();
-    const std::string sockets = read.str();
+namespace {
+
+// The folder of the displays' socket files under root, and a display's socket file there.
+std::string SocketFolder(const std::string& root) {
+    return root + "/.X11-unix";
+}
+
+std::string SocketFile(const std::string& root, int number) {
+    return SocketFolder(root) + "/X" + std::to_string(number);
+}
+
+sockaddr_un SocketAddress(const std::string& path, bool abstract, socklen_t& length) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const size_t at = abstract ? 1 : 0;
+    path.copy(address.sun_path + at, sizeof address.sun_path - 1 - at);
+    length = abstract ? static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size())
+                      : static_cast<socklen_t>(sizeof address);
+    return address;
+}
+
+// The abstract socket named after the socket file, bound by this process: -1 where another has
+// it (a server, or another test's hold).
+int BindAbstract(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t length = 0;
+    const sockaddr_un address = SocketAddress(path, true, length);
+    if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether a socket file takes connections: one that refuses them, or whose link leads nowhere,
+// was left by a holder that is gone. Anything else (a full queue, no right to connect) counts as
+// somebody's.
+bool TakesConnections(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return true;
+    socklen_t length = 0;
+    const sockaddr_un address = SocketAddress(path, false, length);
+    const bool takes = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 ||
+                       (errno != ECONNREFUSED && errno != ENOENT);
+    close(fd);
+    return takes;
+}
+
+} // namespace
+
+UnusedDisplay::UnusedDisplay(const std::string& root) : root_(root) {
     for (int n = 900; n < 1000; ++n) {
-        const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (access(path.c_str(), F_OK) == 0 ||
-            sockets.find("@" + path + "\n") != std::string::npos || !TakeDisplayLock(lock))
+        const std::string path = SocketFile(root, n);
+        const std::string lock = root + "/.X" + std::to_string(n) + "-lock";
+        // The abstract name first: it is bound by one process at a time and goes with it, so only
+        // the process that holds it looks at the number's files. Two that find a killed holder's
+        // lock never take it over both, and one never removes the lock that the other took.
+        const int abstract = BindAbstract(path);
+        if (abstract < 0)
             continue;
-        const int abstract = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path + 1, sizeof address.sun_path - 2);
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (abstract < 0 || bind(abstract, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-            if (abstract >= 0)
-                close(abstract);
+        if (TakeDisplayLock(lock)) {
+            struct stat file;
+            if (lstat(path.c_str(), &file) != 0 ||
+                (!TakesConnections(path) && unlink(path.c_str()) == 0)) {
+                name_ = ":" + std::to_string(n);
+                lock_ = lock;
+                abstract_ = abstract;
+                return;
+            }
             unlink(lock.c_str());
-            continue;
         }
-        name_ = ":" + std::to_string(n);
-        lock_ = lock;
-        abstract_ = abstract;
-        return;
+        close(abstract);
     }
 }
 
 UnusedDisplay::~UnusedDisplay() {
     if (listened_)
         unlink(SocketPath().c_str());
-    if (abstract_ >= 0)
-        close(abstract_);
     if (!lock_.empty())
         unlink(lock_.c_str());
+    // The number stays held until its files are gone.
+    if (abstract_ >= 0)
+        close(abstract_);
 }
 
 std::string UnusedDisplay::SocketPath() const {
-    return name_.empty() ? std::string() : "/tmp/.X11-unix/X" + name_.substr(1);
+    return name_.empty() ? std::string() : SocketFile(root_, std::stoi(name_.substr(1)));
 }
 
 int UnusedDisplay::Listen() {
     const std::string path = SocketPath();
-    const int listener = path.empty() ? -1 : socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (path.empty())
+        return -1;
+    // Made as an X server makes it, open to every user's servers and sticky; the mode is set
+    // apart from the making, which the umask would narrow.
+    const std::string folder = SocketFolder(root_);
+    if (mkdir(folder.c_str(), 01777) == 0)
+        chmod(folder.c_str(), 01777);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0)
         return -1;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    socklen_t length = 0;
+    const sockaddr_un address = SocketAddress(path, false, length);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         close(listener);
         return -1;
     }
@@ -416,6 +471,15 @@ int UnusedDisplay::Listen() {
         return -1;
     }
     return listener;
+}
+
+ChildProcess StartGameOn(const std::string& display, const std::string& driver,
+                         const std::string& home) {
+    return StartChild(platform::AppDir() + "pelorin-demo", {{"HOME", home},
+                                                            {"XDG_DATA_HOME", home},
+                                                            {"DISPLAY", display},
+                                                            {"WAYLAND_DISPLAY", ""},
+                                                            {"SDL_VIDEODRIVER", driver}});
 }
 
 } // namespace testing_support

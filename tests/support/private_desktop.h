@@ -4,6 +4,8 @@
 // reads back what the server shows (the program's window and the screen's pixels) and moves the
 // real pointer.
 
+#include "tests/support/child_process.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -73,14 +75,17 @@ private:
 
 // A display name (":N") that no X server has here, neither as a socket file nor as an abstract
 // socket, held for this process until the object is gone, so that a server started meanwhile
-// (under ctest -j) takes another number: the lock file "/tmp/.XN-lock" names this process, as a
-// server started on a number of its own asks, and the abstract socket's name is bound, as a server
-// that looks for a free number (Xvfb -displayfd, which reads no lock files) asks. Nothing listens
-// there: a client is refused at once and goes on to the socket file. Name() is "" when none is
-// free.
+// (under ctest -j) takes another number: the abstract socket's name is bound, as a server that
+// looks for a free number (Xvfb -displayfd, which reads no lock files) asks, and the lock file
+// "/tmp/.XN-lock" names this process, as a server started on a number of its own asks. Nothing
+// listens at the abstract socket: a client is refused at once and goes on to the socket file. What
+// a holder that was killed left of a number (its lock, its socket file that nothing listens on) is
+// taken over. Name() is "" when none is free.
 class UnusedDisplay {
 public:
-    UnusedDisplay();
+    // root stands for "/tmp": the tests of the hold itself give a folder of their own (a client
+    // of the display looks in "/tmp" only).
+    explicit UnusedDisplay(const std::string& root = "/tmp");
     ~UnusedDisplay();
     UnusedDisplay(const UnusedDisplay&) = delete;
     UnusedDisplay& operator=(const UnusedDisplay&) = delete;
@@ -88,14 +93,20 @@ public:
     const std::string& Name() const { return name_; }
     // The display's socket file.
     std::string SocketPath() const;
-    // Listens at the socket file, as a display of the test's own: the listening socket, or -1.
-    // The file goes with the object.
+    // Listens at the socket file, as a display of the test's own, making its folder as an X server
+    // does where no server has made it yet: the listening socket, or -1. The file goes with the
+    // object.
     int Listen();
 
 private:
-    std::string name_, lock_;
+    std::string root_, name_, lock_;
     int abstract_ = -1;
     bool listened_ = false;
 };
+
+// The real executable started on display (no Wayland display) with SDL_VIDEODRIVER set to driver
+// ("" for none asked for), and home as its home and data folder.
+ChildProcess StartGameOn(const std::string& display, const std::string& driver,
+                         const std::string& home);
 
 } // namespace testing_support

@@ -15,12 +15,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -129,6 +133,52 @@ TEST(StartUpWithoutDisplay, NoDisplayToOpenEndsTheGameWithTheWindowsError) {
     }
 }
 
+// The hold on a display number, in a folder that stands for /tmp: where no X server has made the
+// socket folder yet, the display of the test's own makes it as a server would; what a holder
+// killed with its display listening leaves behind (its lock, its socket file) is taken over.
+TEST(UnusedDisplay, ListensWithoutASocketFolderAndTakesOverAKilledHoldersNumber) {
+    testing_support::TempDir tmp;
+    const std::string root = tmp.Path().substr(0, tmp.Path().size() - 1);
+    const std::string folder = root + "/.X11-unix";
+    ASSERT_NE(access(folder.c_str(), F_OK), 0);
+    std::string held;
+    {
+        testing_support::HeldChild holder([&](const std::function<void()>& ready) {
+            testing_support::UnusedDisplay display(root);
+            if (display.Listen() < 0)
+                return false;
+            ready();
+            return true;
+        });
+        ASSERT_TRUE(holder.Ready());
+        struct stat made;
+        ASSERT_EQ(stat(folder.c_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, 01777u);
+        std::vector<std::string> names;
+        platform::ReadDir(folder, names);
+        for (const std::string& name : names)
+            if (name[0] == 'X')
+                held = ":" + name.substr(1);
+        ASSERT_FALSE(held.empty());
+        holder.Kill();
+    }
+    ASSERT_EQ(platform::FileType(root + "/.X" + held.substr(1) + "-lock"), platform::FILETYPE_FILE);
+    ASSERT_EQ(access((folder + "/X" + held.substr(1)).c_str(), F_OK), 0);
+
+    testing_support::UnusedDisplay next(root);
+    EXPECT_EQ(next.Name(), held);
+    const int listener = next.Listen();
+    ASSERT_GE(listener, 0);
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    next.SocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+    close(client);
+    close(listener);
+}
+
 // A display that accepts the connection and never answers, as a stopped X server does: the game's
 // start waits there for good, and a request to end must still end it.
 class DisplayThatNeverAnswers {
@@ -166,12 +216,7 @@ TEST(StartUpWithoutDisplay, ARequestToEndWhileTheDisplayDoesNotAnswerEndsTheGame
         DisplayThatNeverAnswers display;
         ASSERT_TRUE(display.Up());
         testing_support::TempDir home;
-        auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
-                                                {{"HOME", home.Path()},
-                                                 {"XDG_DATA_HOME", home.Path()},
-                                                 {"DISPLAY", display.Name()},
-                                                 {"WAYLAND_DISPLAY", ""},
-                                                 {"SDL_VIDEODRIVER", driver}});
+        auto game = testing_support::StartGameOn(display.Name(), driver, home.Path());
         ASSERT_GT(game.pid, 0);
         ASSERT_TRUE(display.Accept(60)) << testing_support::ReadErrorOutput(game);
         kill(game.pid, SIGTERM);
@@ -188,12 +233,7 @@ TEST(StartUpWithoutDisplay, ARequestToEndWhileTheDisplayDoesNotAnswerEndsTheGame
 TEST(StartUpWithoutDisplay, ADriverThatShowsNothingAskedForByNameStillRuns) {
     testing_support::TempDir home;
     const std::string profile = home.Path() + "Pelorin Demo/profiles/player.dat";
-    auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
-                                            {{"HOME", home.Path()},
-                                             {"XDG_DATA_HOME", home.Path()},
-                                             {"DISPLAY", ""},
-                                             {"WAYLAND_DISPLAY", ""},
-                                             {"SDL_VIDEODRIVER", "offscreen"}});
+    auto game = testing_support::StartGameOn("", "offscreen", home.Path());
     ASSERT_GT(game.pid, 0);
     // The profile is made once the display is open, right before the first screen.
     int status = 0;
