@@ -12,6 +12,7 @@
 #include "platform/frame_pacing.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "platform/system_internal.h"
 #include "platform/x11_window_internal.h"
 
 #include <SDL.h>
@@ -23,10 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <strings.h>
-#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -199,68 +198,6 @@ VideoTry TryVideo(bool asked) {
     return VideoTry::SHOWS_NOTHING;
 }
 
-// What the display's libraries write on standard error while the display is tried (such as a
-// Wayland library's complaint about its runtime folder), shown once however often it is tried:
-// a line that an earlier try wrote too is not passed on again.
-class TRepeatedLines {
-public:
-    TRepeatedLines() = default;
-    ~TRepeatedLines() {
-        if (saved_ != -1)
-            close(saved_);
-    }
-    TRepeatedLines(const TRepeatedLines&) = delete;
-    TRepeatedLines& operator=(const TRepeatedLines&) = delete;
-
-    // Standard error goes into a file in memory until Release. Where none can be made, the lines
-    // go out as they are written.
-    void Capture() {
-        std::fflush(stderr);
-        const int file = memfd_create("display-lines", MFD_CLOEXEC);
-        if (file == -1)
-            return;
-        if (saved_ == -1)
-            saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ == -1 || dup2(file, STDERR_FILENO) == -1) {
-            close(file);
-            return;
-        }
-        file_ = file;
-    }
-
-    // Standard error back, and the lines caught that no earlier try wrote written on it.
-    void Release() {
-        if (file_ == -1)
-            return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        std::string caught;
-        char buffer[4096];
-        ssize_t got;
-        for (off_t at = 0; (got = pread(file_, buffer, sizeof buffer, at)) > 0; at += got)
-            caught.append(buffer, static_cast<size_t>(got));
-        close(file_);
-        file_ = -1;
-        std::string shown;
-        for (size_t at = 0; at < caught.size();) {
-            const size_t end = std::min(caught.find('\n', at), caught.size() - 1) + 1;
-            std::string line = caught.substr(at, end - at);
-            at = end;
-            if (std::find(seen_.begin(), seen_.end(), line) != seen_.end())
-                continue;
-            shown += line;
-            seen_.push_back(std::move(line));
-        }
-        if (!shown.empty())
-            std::fwrite(shown.data(), 1, shown.size(), stderr);
-        std::fflush(stderr);
-    }
-
-private:
-    int saved_ = -1, file_ = -1;
-    std::vector<std::string> seen_;
-};
-
 bool InitVideo() {
     if (D.videoInit)
         return true;
@@ -276,7 +213,9 @@ bool InitVideo() {
     // A server that accepted the connection and never answers (a stopped one) holds a try for
     // good, and nothing is open yet that an orderly end would close.
     detail::TRequestsEndAtOnce atOnce;
-    TRepeatedLines libraryLines;
+    // What the display's libraries write at each try (a Wayland library's complaint about its
+    // runtime folder) is shown once.
+    detail::TRepeatedLines libraryLines;
     for (int tries = 1;; ++tries) {
         libraryLines.Capture();
         const VideoTry result = TryVideo(asked);

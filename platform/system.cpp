@@ -4,6 +4,7 @@
 #include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
+#include "platform/system_internal.h"
 #include "platform/utf8_internal.h"
 
 #include <SDL.h>
@@ -321,6 +322,100 @@ void PrintError(const std::string& text) {
 void Warn(const std::string& subsystem, const std::string& text) {
     PrintError(subsystem + ": " + text);
 }
+
+namespace detail {
+
+namespace {
+
+// The object whose capture stands; read and set under the lock of the capturing stream, which the
+// C library holds around every write to it.
+TRepeatedLines* capturing = nullptr;
+
+void WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t put = write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+}
+
+} // namespace
+
+FILE* TRepeatedLines::Stream() {
+    static FILE* const stream = [] {
+        cookie_io_functions_t io{};
+        io.write = Write;
+        FILE* made = fopencookie(nullptr, "w", io);
+        // A line goes to the writer at its end, whole.
+        if (made && setvbuf(made, nullptr, _IOLBF, BUFSIZ) != 0) {
+            std::fclose(made);
+            made = nullptr;
+        }
+        // An exit inside a capture ends it first, before the libraries' own clean-up, which may
+        // close the stderr it took at its start (OpenAL's log) once stderr is another stream.
+        if (made)
+            std::atexit([] {
+                flockfile(Stream());
+                TRepeatedLines* lines = capturing;
+                funlockfile(Stream());
+                if (lines)
+                    lines->Release();
+            });
+        return made;
+    }();
+    return stream;
+}
+
+void TRepeatedLines::Capture() {
+    FILE* stream = Stream();
+    if (previous_ || !stream)
+        return;
+    flockfile(stream);
+    const bool free = capturing == nullptr;
+    if (free)
+        capturing = this;
+    funlockfile(stream);
+    if (!free)
+        return;
+    std::fflush(stderr);
+    previous_ = stderr;
+    stderr = stream;
+}
+
+void TRepeatedLines::Release() {
+    if (!previous_)
+        return;
+    FILE* stream = Stream();
+    stderr = previous_;
+    previous_ = nullptr;
+    std::fflush(stream);
+    flockfile(stream);
+    capturing = nullptr;
+    funlockfile(stream);
+}
+
+ssize_t TRepeatedLines::Write(void*, const char* data, size_t size) {
+    TRepeatedLines* lines = capturing;
+    for (size_t at = 0; at < size;) {
+        const auto* lineEnd = static_cast<const char*>(std::memchr(data + at, '\n', size - at));
+        const size_t end = lineEnd ? static_cast<size_t>(lineEnd - data) + 1 : size;
+        std::string line(data + at, end - at);
+        at = end;
+        if (lines && lineEnd) {
+            if (std::find(lines->seen_.begin(), lines->seen_.end(), line) != lines->seen_.end())
+                continue;
+            lines->seen_.push_back(line);
+        }
+        WriteAll(STDERR_FILENO, line.data(), line.size());
+    }
+    return static_cast<ssize_t>(size);
+}
+
+} // namespace detail
 
 // ---- Local date and time -----------------------------------------------------------------------
 

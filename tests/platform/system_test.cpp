@@ -1,4 +1,5 @@
 #include "platform/system.h"
+#include "platform/system_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -391,6 +393,33 @@ TEST(EndDeathTest, AHandlerThatReturnsAborts) {
             End(0);
         },
         "end handler returned");
+}
+
+// Lines written on standard error while captured go out as they come, each once however often the
+// captures see it; a line written just before the process ends inside a capture is not lost,
+// whether it ends by exit, by End or by a signal, nor is a last piece without its line's end.
+TEST(RepeatedLinesDeathTest, PassLinesOnAsTheyComeEachOnceAndLoseNoneAtTheEnd) {
+    const auto triesThen = [](const std::function<void()>& end) {
+        detail::TRepeatedLines lines;
+        for (int i = 0; i < 3; ++i) {
+            lines.Capture();
+            std::fputs("again\n", stderr);
+            std::fprintf(stderr, "try %d\n", i);
+            lines.Release();
+        }
+        std::fputs("again, not captured\n", stderr);
+        lines.Capture();
+        std::fputs("again\n", stderr);
+        std::fputs("last words\n", stderr);
+        std::fputs("unended", stderr);
+        end();
+    };
+    const std::string shown =
+        "again\ntry 0\ntry 1\ntry 2\nagain, not captured\nlast words\nunended";
+    EXPECT_EXIT(triesThen([] { std::exit(1); }), testing::ExitedWithCode(1), shown);
+    EXPECT_EXIT(triesThen([] { End(1); }), testing::ExitedWithCode(1), shown);
+    EXPECT_EXIT(triesThen([] { std::raise(SIGTERM); }), testing::KilledBySignal(SIGTERM),
+                "again\ntry 0\ntry 1\ntry 2\nagain, not captured\nlast words\n");
 }
 
 TEST(RuntimeError, ThrowsTheLayersErrorWithTheText) {

@@ -41,6 +41,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -540,28 +541,28 @@ TEST(StartUp, TheExecutableStartsAndEndsInOrderOnAClose) {
     EXPECT_EQ(platform::FileType(folder + "profiles"), platform::FILETYPE_DIR);
 }
 
-// A display whose first connection is dropped, as an X server that resets when its last client
-// leaves drops one in flight; from then on it is the desktop: once the first connection is in, its
-// socket becomes a link to the desktop's.
-class DisplayThatDropsTheFirstConnection {
+// A display of the test's own that serves its first connection on a thread of its own: serve gets
+// the connection, closed after it, and says whether it did its part. The test's desktop stands
+// behind it (target, its socket file).
+class DisplayServingOneConnection {
 public:
-    explicit DisplayThatDropsTheFirstConnection(const std::string& desktop) {
+    using Serve = std::function<bool(DisplayServingOneConnection& display, int connection)>;
+
+    DisplayServingOneConnection(const std::string& desktop, Serve serve)
+        : target("/tmp/.X11-unix/X" + desktop.substr(1)) {
         listener_ = display_.Listen();
         if (listener_ < 0 || pipe2(stop_, O_CLOEXEC) != 0)
             return;
-        const std::string target = "/tmp/.X11-unix/X" + desktop.substr(1);
-        server_ = std::thread([this, target] {
-            pollfd watched[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-            if (poll(watched, 2, 120000) != 1 || watched[0].revents == 0)
+        server_ = std::thread([this, serve] {
+            if (!Readable(listener_))
                 return;
             const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            const std::string path = display_.SocketPath(), next = path + ".next";
-            dropped_ = connection >= 0 && symlink(target.c_str(), next.c_str()) == 0 &&
-                       rename(next.c_str(), path.c_str()) == 0;
-            close(connection);
+            served_ = connection >= 0 && serve(*this, connection);
+            if (connection >= 0)
+                close(connection);
         });
     }
-    ~DisplayThatDropsTheFirstConnection() {
+    ~DisplayServingOneConnection() {
         if (server_.joinable()) {
             [[maybe_unused]] const ssize_t written = write(stop_[1], "", 1);
             server_.join();
@@ -570,22 +571,38 @@ public:
             if (fd >= 0)
                 close(fd);
     }
-    DisplayThatDropsTheFirstConnection(const DisplayThatDropsTheFirstConnection&) = delete;
-    DisplayThatDropsTheFirstConnection&
-    operator=(const DisplayThatDropsTheFirstConnection&) = delete;
+    DisplayServingOneConnection(const DisplayServingOneConnection&) = delete;
+    DisplayServingOneConnection& operator=(const DisplayServingOneConnection&) = delete;
 
     bool Up() const { return server_.joinable(); }
     const std::string& Name() const { return display_.Name(); }
-    // The first connection came and was dropped, and the desktop stands in its place.
-    bool Dropped() const { return dropped_; }
+    std::string SocketPath() const { return display_.SocketPath(); }
+    // serve did its part.
+    bool Served() const { return served_; }
+    // Whether fd has something to read within a minute, unless the object goes first.
+    bool Readable(int fd) const {
+        pollfd watched[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        return poll(watched, 2, 60000) > 0 && watched[1].revents == 0;
+    }
+
+    const std::string target;
 
 private:
     testing_support::UnusedDisplay display_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
-    std::atomic<bool> dropped_{false};
+    std::atomic<bool> served_{false};
     std::thread server_;
 };
+
+// The first connection is dropped, as an X server that resets when its last client leaves drops
+// one in flight; from then on the display is the desktop: its socket becomes a link to the
+// desktop's.
+bool DropAndHandOver(DisplayServingOneConnection& display, int) {
+    const std::string path = display.SocketPath(), next = path + ".next";
+    return symlink(display.target.c_str(), next.c_str()) == 0 &&
+           rename(next.c_str(), path.c_str()) == 0;
+}
 
 // A display that drops the game's first connection gets the next: the game shows its window there
 // instead of running on a driver that shows nothing, also where the driver is asked for by name.
@@ -594,26 +611,21 @@ TEST(StartUp, ADisplayThatDropsTheFirstConnectionIsOpenedOnTheNextTry) {
     ASSERT_EQ(desktop.Error(), "");
     for (const char* driver : {"", "x11"}) {
         SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
-        DisplayThatDropsTheFirstConnection display(desktop.Name());
+        DisplayServingOneConnection display(desktop.Name(), DropAndHandOver);
         ASSERT_TRUE(display.Up());
         testing_support::TempDir home;
-        auto game = testing_support::StartChild(platform::AppDir() + "pelorin-demo",
-                                                {{"HOME", home.Path()},
-                                                 {"XDG_DATA_HOME", home.Path()},
-                                                 {"DISPLAY", display.Name()},
-                                                 {"WAYLAND_DISPLAY", ""},
-                                                 {"SDL_VIDEODRIVER", driver}});
+        auto game = testing_support::StartGameOn(display.Name(), driver, home.Path());
         ASSERT_GT(game.pid, 0);
         bool shown = false;
         int status = 0;
         for (int i = 0; i < 600 && !shown; ++i) {
-            shown = display.Dropped() && desktop.WindowOf(game.pid).viewable;
+            shown = display.Served() && desktop.WindowOf(game.pid).viewable;
             if (!shown && waitpid(game.pid, &status, WNOHANG) == game.pid)
                 FAIL() << "ended early, status " << status << "\n"
                        << testing_support::ReadErrorOutput(game);
             usleep(100000);
         }
-        EXPECT_TRUE(display.Dropped());
+        EXPECT_TRUE(display.Served()) << "the first connection was not dropped";
         EXPECT_TRUE(shown) << "no window on the display";
         kill(game.pid, SIGTERM);
         ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "no end on a request";
@@ -621,6 +633,77 @@ TEST(StartUp, ADisplayThatDropsTheFirstConnectionIsOpenedOnTheNextTry) {
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
         EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
         EXPECT_EQ(errors.find("display: "), std::string::npos) << errors;
+    }
+}
+
+// Reads exactly size bytes from fd while the display stands; false when the end fails first.
+bool ReadExactly(const DisplayServingOneConnection& display, int fd, char* into, size_t size) {
+    for (size_t got = 0; got < size;) {
+        const ssize_t n = display.Readable(fd) ? read(fd, into + got, size - got) : -1;
+        if (n <= 0)
+            return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Moves exactly size bytes from one end to the other.
+bool PassOn(const DisplayServingOneConnection& display, int from, int to, size_t size) {
+    std::vector<char> bytes(size);
+    return ReadExactly(display, from, bytes.data(), size) &&
+           send(to, bytes.data(), size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+}
+
+// The connection's set-up is passed on to the desktop and the desktop's reply back, each read as
+// the protocol frames it (lengths in the byte order the client's first byte names, the reply's in
+// units of four bytes); then the connection is dropped, as by a server that goes away or resets
+// while the game starts.
+bool DropAfterTheSetUp(DisplayServingOneConnection& display, int game) {
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    display.target.copy(address.sun_path, sizeof address.sun_path - 1);
+    char head[12] = {}, reply[8] = {};
+    bool passed = server >= 0 &&
+                  connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  ReadExactly(display, game, head, sizeof head);
+    const bool big = head[0] == 'B';
+    const auto number = [big](const char* at) {
+        const auto hi = static_cast<unsigned char>(at[big ? 0 : 1]);
+        const auto lo = static_cast<unsigned char>(at[big ? 1 : 0]);
+        return static_cast<size_t>(hi << 8 | lo);
+    };
+    const auto padded = [](size_t n) { return (n + 3) / 4 * 4; };
+    passed = passed && send(server, head, sizeof head, MSG_NOSIGNAL) == sizeof head &&
+             PassOn(display, game, server, padded(number(head + 6)) + padded(number(head + 8))) &&
+             ReadExactly(display, server, reply, sizeof reply) &&
+             send(game, reply, sizeof reply, MSG_NOSIGNAL) == sizeof reply &&
+             PassOn(display, server, game, 4 * number(reply + 6));
+    if (server >= 0)
+        close(server);
+    return passed;
+}
+
+// A display that drops the connection after its set-up ends the game inside its try of the display
+// (the X library ends the process): what the library says of it reaches standard error, naming the
+// display, and the game does not end as if all went well.
+TEST(StartUp, ADisplayThatDropsTheConnectionAfterItsSetUpEndsTheGameWithAWord) {
+    testing_support::PrivateDesktop desktop(1024, 768, false);
+    ASSERT_EQ(desktop.Error(), "");
+    for (const char* driver : {"", "x11"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        DisplayServingOneConnection display(desktop.Name(), DropAfterTheSetUp);
+        ASSERT_TRUE(display.Up());
+        testing_support::TempDir home;
+        auto game = testing_support::StartGameOn(display.Name(), driver, home.Path());
+        ASSERT_GT(game.pid, 0);
+        int status = 0;
+        const bool ended = testing_support::WaitChild(game, 60, status);
+        const std::string errors = testing_support::ReadErrorOutput(game);
+        ASSERT_TRUE(ended) << "the game runs on\n" << errors;
+        EXPECT_TRUE(display.Served()) << "the set-up was not passed on";
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+        EXPECT_NE(errors.find(display.Name()), std::string::npos) << "[" << errors << "]";
     }
 }
 
