@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -32,9 +33,8 @@ void CloseBoth(int (&ends)[2]) {
     close(ends[1]);
 }
 
-// Above the highest descriptor the process can hold: where close_range is missing (before Linux
-// 5.9) or refused, the descriptors are closed one by one up to here. Read before the fork, since
-// getrlimit is not async-signal-safe.
+// Above the highest descriptor the process can hold, for closing them one by one where neither
+// close_range nor /proc serves. Read before the fork, since getrlimit is not async-signal-safe.
 unsigned DescriptorLimit() {
     // The kernel's own ceiling on any process's descriptors, by default.
     constexpr rlim_t CEILING = 1u << 20;
@@ -45,26 +45,56 @@ unsigned DescriptorLimit() {
     return static_cast<unsigned>(limit.rlim_cur);
 }
 
-// Closes the descriptors first to last, the last included. Async-signal-safe.
-void CloseRange(unsigned first, unsigned last, unsigned limit) {
-    if (first > last || close_range(first, last, 0) == 0)
-        return;
-    for (unsigned fd = first; fd <= last && fd < limit; ++fd)
-        close(static_cast<int>(fd));
+// The highest descriptor open in this process, as /proc/self/fd lists them; -1 where it cannot be
+// read. The limit does not bound it: a descriptor opened before the limit was lowered stays open.
+// Async-signal-safe: the folder is read with the bare system call, into a buffer on the stack.
+int HighestOpenDescriptor() {
+    const int folder = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return -1;
+    int highest = -1;
+    alignas(dirent64) char entries[4096];
+    ssize_t got;
+    while ((got = getdents64(folder, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            int fd = 0;
+            const char* digit = entry->d_name;
+            for (; *digit >= '0' && *digit <= '9'; ++digit)
+                fd = fd * 10 + (*digit - '0');
+            if (digit != entry->d_name && *digit == '\0' && fd != folder)
+                highest = std::max(highest, fd);
+        }
+    }
+    close(folder);
+    return got == 0 ? highest : -1;
 }
 
-// Closes every descriptor from 3 up but the two kept. Async-signal-safe.
+// Closes every descriptor from 3 up but the two kept. Async-signal-safe. Where close_range is
+// missing (before Linux 5.9) or refused, they are closed one by one, up to the highest one open,
+// or up to the limit where /proc cannot tell.
 void CloseAllBut(int kept, int alsoKept, unsigned limit) {
+    // The spans between the kept ones, each closed at once where close_range serves.
+    bool closed = true;
     unsigned from = 3;
     for (const int fd : {std::min(kept, alsoKept), std::max(kept, alsoKept)}) {
         const auto keep = static_cast<unsigned>(fd);
         if (keep < from)
             continue;
-        if (keep > from)
-            CloseRange(from, keep - 1, limit);
+        if (keep > from && close_range(from, keep - 1, 0) != 0)
+            closed = false;
         from = keep + 1;
     }
-    CloseRange(from, ~0u, limit);
+    if (close_range(from, ~0u, 0) != 0)
+        closed = false;
+    if (closed)
+        return;
+    const int highest = HighestOpenDescriptor();
+    const unsigned end = highest >= 0 ? static_cast<unsigned>(highest) + 1 : limit;
+    for (unsigned fd = 3; fd < end; ++fd)
+        if (fd != static_cast<unsigned>(kept) && fd != static_cast<unsigned>(alsoKept))
+            close(static_cast<int>(fd));
 }
 
 // The child's side, up to the exec: only async-signal-safe calls, since other threads of the game
