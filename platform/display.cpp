@@ -425,21 +425,43 @@ void DrawFrameTexture(int dw, int dh, int x0, int y0, int x1, int y1) {
     glEnd();
 }
 
-// Just after a swap, after which the renderer sizes the window's buffers at their next use:
-// frames go into the window from here on when it fits the frame now. The frame just shown, which
-// the next may build on and a grab reads, is carried into the window from the framebuffer
-// object; that first use of the window's buffers is also where they get their size.
-void ChooseDrawTarget() {
-    D.direct = WindowFitsFrame();
-    if (D.direct) {
+enum class DrawTarget { FRAME_OBJECT, WINDOW };
+
+// Moves drawing to the target and binds it. With carry, the frame drawn so far goes along: into
+// the window, the framebuffer object's frame is drawn there; out of it, the window's back buffer
+// is read into the framebuffer object, before a swap lets the renderer resize it. Without, it
+// stays behind: the framebuffer object still has it whole, or it is cleared next.
+void MoveDrawingTo(DrawTarget target, bool carry) {
+    const bool window = target == DrawTarget::WINDOW;
+    if (carry && window && !D.direct) {
         pBindFramebuffer(GL_FRAMEBUFFER, 0);
         DrawFrameTexture(D.logicalW, D.logicalH, 0, 0, D.logicalW, D.logicalH);
-        // Resized in the meantime: the buffers may have the other size, the frame object is
-        // still whole.
-        D.direct = WindowFitsFrame();
+    } else if (carry && !window && D.direct) {
+        glBindTexture(GL_TEXTURE_2D, D.fboTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, D.logicalW, D.logicalH);
     }
-    if (!D.direct)
-        pBindFramebuffer(GL_FRAMEBUFFER, D.fbo);
+    D.direct = window;
+    pBindFramebuffer(GL_FRAMEBUFFER, window ? 0 : D.fbo);
+}
+
+// After the display asked the window system for a size: until the server has granted it, SDL's
+// figure may be that size, not the window's.
+void ForgetConfirmedSize() {
+    D.confirmedW = D.confirmedH = 0;
+}
+
+// Just after a swap, after which the renderer sizes the window's buffers at their next use: the
+// one place where drawing moves into the window, when the window fits the frame now. The frame
+// just shown, which the next may build on and a grab reads, is carried along; that first use of
+// the window's buffers is also where they get their size.
+void ChooseDrawTarget() {
+    if (WindowFitsFrame()) {
+        MoveDrawingTo(DrawTarget::WINDOW, true);
+        // Resized in the meantime, the buffers may have the other size.
+        if (WindowFitsFrame())
+            return;
+    }
+    MoveDrawingTo(DrawTarget::FRAME_OBJECT, false);
 }
 
 // The frame, in the framebuffer object, drawn letterboxed into the window.
@@ -463,11 +485,7 @@ void PresentFrame() {
 void PresentDirect() {
     detail::FlushBatch();
     if (!WindowFitsFrame()) {
-        // The window no longer fits the frame: the frame moves into the framebuffer object, read
-        // before the swap lets OpenGL resize the back buffer.
-        glBindTexture(GL_TEXTURE_2D, D.fboTexture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, D.logicalW, D.logicalH);
-        D.direct = false;
+        MoveDrawingTo(DrawTarget::FRAME_OBJECT, true);
         PresentFrame();
         return;
     }
@@ -635,7 +653,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
         return false;
 
     const bool full = depth != 0;
-    D.confirmedW = D.confirmedH = 0;
+    ForgetConfirmedSize();
     if (full)
         CoverDesktop();
     else
@@ -648,8 +666,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     D.fullScreen = full;
     // The new display shows a black frame at once: its swap lets the renderer size the window's
     // buffers anew, and chooses where the first frame is drawn.
-    D.direct = false;
-    pBindFramebuffer(GL_FRAMEBUFFER, D.fbo);
+    MoveDrawingTo(DrawTarget::FRAME_OBJECT, false);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -672,7 +689,7 @@ void EndGraphics() {
     D.open = false;
     if (D.fullScreen)
         SDL_SetWindowFullscreen(D.window, 0);
-    D.confirmedW = D.confirmedH = 0;
+    ForgetConfirmedSize();
     D.fullScreen = false;
     SDL_HideWindow(D.window);
     // Before SDL handles the events of the hidden window, and before the window is placed and
