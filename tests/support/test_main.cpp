@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace testing_support {
@@ -54,14 +53,17 @@ DisplayMode CurrentDisplayMode() {
 }
 
 // A test that switched the suite's display to another mode (full screen, another size) or closed
-// it leaves it as it found it: the next test of the suite draws in what the suite opened.
+// it leaves it as it found it: the next test of the suite draws in what the suite opened. Where
+// that cannot be done, the test that left it so fails.
 void PutDisplayBack(const DisplayMode& found) {
     if (CurrentDisplayMode() == found)
         return;
     if (!found.open)
         platform::EndGraphics();
     else if (!platform::Graphics(found.w, found.h, found.fullScreen ? 32 : 0))
-        std::fprintf(stderr, "the display of the suite could not be opened again\n");
+        ADD_FAILURE() << "the test left the display so that the suite's display of " << found.w
+                      << "x" << found.h << (found.fullScreen ? " full screen" : "")
+                      << " could not be opened again";
 }
 
 class StateReset : public ::testing::EmptyTestEventListener {

@@ -1,7 +1,8 @@
 // Full screen on a desktop larger than the picture, on an X server of the test's own, with and
 // without a window manager: the program's window covers the screen, the picture fills it
-// letterboxed, and the real pointer lands where the buttons are drawn. Each case needs a process
-// of its own (ctest runs every test alone).
+// letterboxed, and the real pointer lands where the buttons are drawn. Each case runs in a process
+// of its own, the test binary run again for it alone: the desktop must stand before the process
+// opens a display, and in a run of the whole binary other tests have opened one before.
 
 #include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,13 +146,11 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class FullScreenOnALargeDesktop : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override {
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            GTEST_SKIP() << "the display is already open in this process";
+    // In the process of the case's own, before anything opens the display.
+    void OpenDesktop() {
+        ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
         // Kept to the end of the process: the display's connection to it is never closed.
-        static PrivateDesktop* const desktop =
-            new PrivateDesktop(DESKTOP_W, DESKTOP_H, GetParam().windowManager);
-        desktop_ = desktop;
+        desktop_ = new PrivateDesktop(DESKTOP_W, DESKTOP_H, GetParam().windowManager);
         ASSERT_EQ(desktop_->Error(), "");
     }
 
@@ -225,10 +226,27 @@ protected:
             });
     }
 
+    // Full screen at start-up, switched by the options and by Alt+Enter, and back.
+    void PlayOnTheDesktop();
+
     PrivateDesktop* desktop_ = nullptr;
 };
 
 TEST_P(FullScreenOnALargeDesktop, CoversTheScreenAndTakesClicksWhereButtonsAreDrawn) {
+    // A death test's process: the binary run again for this case alone, up to here.
+    EXPECT_EXIT(
+        {
+            PlayOnTheDesktop();
+            std::fflush(stdout);
+            _exit(HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+void FullScreenOnALargeDesktop::PlayOnTheDesktop() {
+    OpenDesktop();
+    if (HasFatalFailure())
+        return;
     ShellDriver driver;
     ASSERT_EQ(mkdir((driver.home.Path() + "Pelorin Demo").c_str(), 0700), 0);
     ASSERT_TRUE(testing_support::WriteTextFile(SettingsFile(driver), "FULL SCREEN=1\r\n"));

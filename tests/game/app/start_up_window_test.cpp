@@ -12,6 +12,7 @@
 #include "game/board/asset_names.h"
 #include "game/board/program_data.h"
 #include "game/screens/title_screen.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -244,17 +245,16 @@ PlayerView ViewNow(bool debugOverlay, int diskChanges) {
     return v;
 }
 
-// A channel of the program passed through to its own, counting in `heard` the sounds started in it
-// at a volume that can be heard (counted at the start: a short sound may be over by the next
-// frame).
+// A channel of the program passed through to its own, keeping in `heard` the sounds started in it
+// at a volume that can be heard (kept at the start: a short sound may be over by the next frame).
 class TListeningChannel : public platform::TChannel {
 public:
     explicit TListeningChannel(platform::ChannelPtr real) : real_(std::move(real)) {}
     void Stop() override { real_->Stop(); }
     void SetPaused(bool paused) override {
         if (!paused && cued_ && volume_ > 0.0f)
-            ++heard;
-        cued_ = false;
+            heard.push_back(cued_);
+        cued_ = nullptr;
         real_->SetPaused(paused);
     }
     void SetVolume(float volume) override {
@@ -266,15 +266,15 @@ public:
     void SetRate(float rate) override { real_->SetRate(rate); }
     bool Playing() override { return real_->Playing(); }
     void Cue(const platform::SoundPtr& sound) override {
-        cued_ = true;
+        cued_ = sound;
         real_->Cue(sound);
     }
 
-    int heard = 0;
+    std::vector<platform::SoundPtr> heard;
 
 private:
     platform::ChannelPtr real_;
-    bool cued_ = false;
+    platform::SoundPtr cued_;
     float volume_ = 0.0f;
 };
 
@@ -349,16 +349,21 @@ TEST(StartUp, TheFrameworksHotKeysChangeNothingOnTheTitle) {
                 SCOPED_TRACE(key.name);
                 ExpectSameView(ViewNow(overlay, diskChanges), before);
             });
-    script.Check("nothing heard", [&] { EXPECT_EQ(escapes->heard, 0); })
+    script.Check("nothing heard", [&] { EXPECT_TRUE(escapes->heard.empty()); })
         .Key(platform::KEY_ESCAPE)
-        .Then("escape sound", [&] { return escapes->heard == 1; });
+        .Then("escape sound", [&] { return !escapes->heard.empty(); });
     platform::SetDrawLog(true);
     platform::SetFileChangeHook([&] { ++diskChanges; });
     EXPECT_TRUE(RunsToTheEnd(driver, script));
     platform::SetFileChangeHook(nullptr);
     platform::SetDrawLog(false);
     ASSERT_TRUE(escapes);
-    EXPECT_EQ(escapes->heard, 1);
+    ASSERT_EQ(escapes->heard.size(), 1u);
+    // The sound of "buttonclick", told by its samples from the file of that name.
+    const platform::SoundPtr click =
+        platform::LoadSound(platform::AppDir() + "Data/sound/buttonclick.wav");
+    ASSERT_TRUE(click);
+    EXPECT_TRUE(escapes->heard[0]->pcm == click->pcm) << "not the sound of buttonclick.wav";
 }
 
 TEST(StartUp, AnErrorInALaterFrameIsShownAndEndsInOrder) {
