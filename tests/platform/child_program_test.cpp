@@ -77,43 +77,48 @@ TEST(ChildProgramDeathTest, StartsFromSeveralThreadsEndWithoutCloseRange) {
 }
 
 // Where close_range is refused, a program of the layer's own still gets none of the game's
-// descriptors but its standard ones, also one opened before the limit of descriptors was lowered
-// below it.
-TEST(ChildProgramDeathTest, WithoutCloseRangeADescriptorAboveALoweredLimitDoesNotReachTheProgram) {
+// descriptors but its standard ones: also one opened before the limit of descriptors was lowered
+// below it, and where /proc cannot be listed either (its folder read refused), one below the limit.
+TEST(ChildProgramDeathTest, WithoutCloseRangeNoDescriptorOfTheGameReachesTheProgram) {
     if (!testing_support::SystemCallFiltersAvailable())
         GTEST_SKIP() << "the kernel has no system-call filters";
-    constexpr int HIGH = 5000;
+    constexpr int HIGH = 5000, LIMIT = 1024;
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     if (limit.rlim_max <= static_cast<rlim_t>(HIGH))
         GTEST_SKIP() << "the hard limit of descriptors is " << limit.rlim_max;
-    EXPECT_EXIT(
-        {
-            alarm(60);
-            rlimit raised = limit;
-            raised.rlim_cur = HIGH + 1;
-            const int file = open("/dev/null", O_RDONLY);
-            if (setrlimit(RLIMIT_NOFILE, &raised) != 0 || file < 0 || dup2(file, HIGH) != HIGH)
-                _exit(2);
-            rlimit lowered = limit;
-            lowered.rlim_cur = 1024;
-            if (setrlimit(RLIMIT_NOFILE, &lowered) != 0 ||
-                !testing_support::RefuseSystemCalls({__NR_close_range}))
-                _exit(2);
-            platform::detail::TChildProgram program("open-descriptors", {}, false);
-            if (!program.Started() || !program.WaitForEnd(30000))
-                _exit(3);
-            // Standard input, output (the answer) and error, each where the game has one.
-            const std::string open = program.Answer();
-            std::fprintf(stderr, "open: %s", open.c_str());
-            std::istringstream numbers(open);
-            int fd = 0;
-            while (numbers >> fd)
-                if (fd > STDERR_FILENO)
-                    _exit(4);
-            _exit(7);
-        },
-        testing::ExitedWithCode(7), "");
+    for (const bool procListed : {true, false}) {
+        SCOPED_TRACE(procListed ? "/proc listed" : "/proc not listed");
+        const int held = procListed ? HIGH : LIMIT - 24;
+        EXPECT_EXIT(
+            {
+                alarm(60);
+                rlimit changed = limit;
+                changed.rlim_cur = HIGH + 1;
+                const int file = open("/dev/null", O_RDONLY);
+                if (setrlimit(RLIMIT_NOFILE, &changed) != 0 || file < 0 || dup2(file, held) != held)
+                    _exit(2);
+                changed.rlim_cur = LIMIT;
+                if (setrlimit(RLIMIT_NOFILE, &changed) != 0 ||
+                    !(procListed ? testing_support::RefuseSystemCalls({__NR_close_range})
+                                 : testing_support::RefuseSystemCalls(
+                                       {__NR_close_range, __NR_getdents64})))
+                    _exit(2);
+                platform::detail::TChildProgram program("open-descriptors", {}, false);
+                if (!program.Started() || !program.WaitForEnd(30000))
+                    _exit(3);
+                // Standard input, output (the answer) and error, each where the game has one.
+                const std::string open = program.Answer();
+                std::fprintf(stderr, "open: %s", open.c_str());
+                std::istringstream numbers(open);
+                int fd = 0;
+                while (numbers >> fd)
+                    if (fd > STDERR_FILENO)
+                        _exit(4);
+                _exit(7);
+            },
+            testing::ExitedWithCode(7), "");
+    }
 }
 
 } // namespace
