@@ -21,7 +21,6 @@ namespace {
 
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_ENTER = 13;
-constexpr int KEY_LALT = 164, KEY_RALT = 165;
 constexpr int KEY_LCONTROL = 162, KEY_RCONTROL = 163;
 constexpr int KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
 
@@ -131,8 +130,10 @@ int TGame::ReadHotKeys(int withExtraKeys) {
     if (!IgnorePauseKey)
         ReadPauseKey();
     ReadEscapeKey();
-    // Alt+Enter works whatever IgnoreFrameworkKeys says; Enter alone is left to the screen.
-    if ((KeyDown(KEY_LALT) || KeyDown(KEY_RALT)) && KeyHit(KEY_ENTER)) {
+    // Alt+Enter works whatever IgnoreFrameworkKeys says; Enter alone is left to the screen. Alt
+    // counts as it was when Enter went down: a fast hand or a remote desktop may release it before
+    // the tick.
+    if (KeyHitWithAlt(KEY_ENTER)) {
         ToggleFullScreen();
         FlushKeys();
     }

@@ -17,6 +17,11 @@ void (*FlushDrawnMouseHook)() = nullptr;
 
 namespace {
 
+// Per key code: how many of the key-down events counted in Keys came while left or right Alt was
+// held. Alt's state is taken at the press, because a burst (Alt down, key down, key up, Alt up)
+// can arrive whole between two ticks, and then Alt is up by the time the tick reads it.
+int AltKeys[256] = {};
+
 bool ValidCode(int code) {
     return code >= 0 && code < 256;
 }
@@ -26,6 +31,7 @@ bool ValidCode(int code) {
 int ccCreateInputArrays() {
     std::fill(std::begin(Keys), std::end(Keys), 0);
     std::fill(std::begin(KeyStates), std::end(KeyStates), 0);
+    std::fill(std::begin(AltKeys), std::end(AltKeys), 0);
     std::fill(std::begin(charQueue), std::end(charQueue), 0);
     charGet = 0;
     charPut = 0;
@@ -35,6 +41,8 @@ int ccCreateInputArrays() {
 int ccInputKeyDown(int code) {
     if (!ValidCode(code))
         return 0;
+    if (KeyStates[platform::KEY_LALT] || KeyStates[platform::KEY_RALT])
+        AltKeys[code]++;
     KeyStates[code] = 1;
     Keys[code]++;
     return 0;
@@ -63,7 +71,20 @@ int KeyHit(int code) {
     if (!ValidCode(code) || Keys[code] == 0)
         return 0;
     Keys[code] = 0;
+    AltKeys[code] = 0;
     return 1;
+}
+
+int KeyHitWithAlt(int code) {
+    if (ccPolledInputState) {
+        // The platform keeps no Alt state per press: Alt must still be held when asked.
+        const bool alt =
+            platform::KeyDown(platform::KEY_LALT) || platform::KeyDown(platform::KEY_RALT);
+        return alt && platform::KeyHit(code) ? 1 : 0;
+    }
+    if (!ValidCode(code) || AltKeys[code] == 0)
+        return 0;
+    return KeyHit(code);
 }
 
 int KeyDown(int code) {
@@ -88,6 +109,7 @@ int FlushKeys() {
         return 0;
     }
     std::fill(std::begin(Keys), std::end(Keys), 0);
+    std::fill(std::begin(AltKeys), std::end(AltKeys), 0);
     std::fill(std::begin(KeyStates), std::end(KeyStates), 0);
     charGet = 0;
     charPut = 0;
@@ -100,6 +122,7 @@ int ccDropKeyPresses() {
         return 0;
     }
     std::fill(std::begin(Keys), std::end(Keys), 0);
+    std::fill(std::begin(AltKeys), std::end(AltKeys), 0);
     return ccDropTypedChars();
 }
 

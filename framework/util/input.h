@@ -34,6 +34,10 @@ int ccInputChar(int code);
 
 // Normal mode: 1 when the code was hit since last asked (the hit is taken), else 0.
 int KeyHit(int code);
+// Normal mode: 1 when the code went down while left or right Alt was held, since its hit was last
+// taken; then all of the code's hits are taken, as KeyHit takes them. Alt released before the tick
+// still counts; Alt pressed after the key does not. Polled mode: Alt held now and the code hit.
+int KeyHitWithAlt(int code);
 // 1 while the key is held down.
 int KeyDown(int code);
 // The next typed character, 0 when none.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class InputLayer : public ::testing::Test {
@@ -26,6 +29,65 @@ TEST_F(InputLayer, KeyHitTakesAHitOnceAndCountsOfTwoHideFromKeyPressed) {
     EXPECT_EQ(KeyDown(65), 1);
     ccInputKeyUp(65);
     EXPECT_EQ(KeyDown(65), 0);
+}
+
+TEST_F(InputLayer, AltIsTakenAsItWasWhenTheKeyWentDown) {
+    constexpr int ENTER = 13, LALT = 164, RALT = 165;
+    struct Step {
+        int code;
+        bool down;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int withAlt;   // KeyHitWithAlt(ENTER)
+        int plainLeft; // KeyHit(ENTER) after it
+    };
+    // The hot key's cases (right Alt, Alt after Enter...) are told through the real tick.
+    const Case cases[] = {
+        {"Alt and Enter, both up again", {{LALT, 1}, {ENTER, 1}, {ENTER, 0}, {LALT, 0}}, 1, 0},
+        {"Alt up before Enter", {{RALT, 1}, {RALT, 0}, {ENTER, 1}}, 0, 1},
+        {"a plain hit goes with one under Alt",
+         {{ENTER, 1}, {ENTER, 0}, {LALT, 1}, {ENTER, 1}},
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ccCreateInputArrays();
+        for (const Step& s : c.steps)
+            s.down ? ccInputKeyDown(s.code) : ccInputKeyUp(s.code);
+        EXPECT_EQ(KeyHitWithAlt(ENTER), c.withAlt);
+        EXPECT_EQ(KeyHitWithAlt(ENTER), 0);
+        EXPECT_EQ(KeyHit(ENTER), c.plainLeft);
+    }
+
+    // Whatever takes the key's hits takes Alt's mark with them: it is not read a tick later.
+    const std::pair<const char*, void (*)()> takers[] = {
+        {"KeyHit", [] { KeyHit(ENTER); }},
+        {"ccAnyKeyPressed", [] { ccAnyKeyPressed(); }},
+        {"ccDropKeyPresses", [] { ccDropKeyPresses(); }},
+        {"FlushKeys", [] { FlushKeys(); }},
+    };
+    for (const auto& [name, take] : takers) {
+        SCOPED_TRACE(name);
+        ccCreateInputArrays();
+        ccInputKeyDown(LALT);
+        ccInputKeyDown(ENTER);
+        take();
+        ccInputKeyUp(LALT);
+        ccInputKeyDown(ENTER);
+        EXPECT_EQ(KeyHitWithAlt(ENTER), 0);
+        EXPECT_EQ(KeyHit(ENTER), 1);
+    }
+
+    // Polled mode keeps no mark per press: Alt must be held when asked.
+    ccEnablePolledInput();
+    platform::InjectKey(ENTER, true);
+    EXPECT_EQ(KeyHitWithAlt(ENTER), 0);
+    platform::InjectKey(LALT, true);
+    EXPECT_EQ(KeyHitWithAlt(ENTER), 1);
+    EXPECT_EQ(KeyHit(ENTER), 0);
 }
 
 TEST_F(InputLayer, KeyPressedGivesTheLowestCodeAndTakesNothing) {
