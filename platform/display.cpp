@@ -213,6 +213,7 @@ bool InitVideo() {
     // A server that accepted the connection and never answers (a stopped one) holds a try for
     // good, and nothing is open yet that an orderly end would close.
     detail::TRequestsEndAtOnce atOnce;
+    detail::WatchXConnection();
     // What the display's libraries write at each try (a Wayland library's complaint about its
     // runtime folder) is shown once.
     detail::TRepeatedLines libraryLines;

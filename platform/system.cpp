@@ -31,6 +31,7 @@ namespace {
 std::mutex systemMutex;
 std::function<void(const std::string&, bool)> notifyHandler;
 std::function<void(int)> endHandler;
+std::function<void(const std::string&)> lastWordsHandler;
 std::vector<std::function<void()>> endFunctions;
 std::function<std::tm()> localTimeSource;
 
@@ -305,6 +306,25 @@ void SetEndHandler(std::function<void(int)> handler) {
 void AtEnd(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(systemMutex);
     endFunctions.push_back(std::move(fn));
+}
+
+void SetLastWordsHandler(std::function<void(const std::string&)> handler) {
+    std::lock_guard<std::mutex> lock(systemMutex);
+    lastWordsHandler = std::move(handler);
+}
+
+void detail::SayLastWords(const std::string& text) {
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(systemMutex);
+        handler = lastWordsHandler;
+    }
+    try {
+        if (handler)
+            handler(text);
+    } catch (...) {
+        // Said from inside a C library that ends the process: nothing may unwind through it.
+    }
 }
 
 void Print(const std::string& text) {

@@ -70,6 +70,13 @@ struct TProcessEnd {
 void SetEndHandler(std::function<void(int)> handler);
 // Functions run by End before the process goes (the audio and display layers register theirs).
 void AtEnd(std::function<void()> fn);
+// The layer's last words: the one line it has for whoever keeps the program's log when the
+// process ends where no error can be raised and no box shown (the connection to the display lost:
+// the X library ends the process, status 1, and writes its own line on standard error). The
+// handler is called on whichever thread met the end, while the others go on as they were and the
+// display is gone: it must not touch the display nor wait for another thread. An empty function:
+// the words go nowhere.
+void SetLastWordsHandler(std::function<void(const std::string&)> handler);
 
 // One line of text to standard output.
 void Print(const std::string& text);

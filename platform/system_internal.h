@@ -1,5 +1,5 @@
 #pragma once
-// The process's standard error as the layer's own code shapes it.
+// The process's standard error as the layer's own code shapes it, and its last words.
 
 #include <cstdio>
 #include <string>
@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace platform::detail {
+
+// Hands the text to the handler of SetLastWordsHandler, if any; nothing it throws leaves.
+void SayLastWords(const std::string& text);
 
 // What other libraries write on standard error while something is tried again and again (a
 // display library's complaint about its runtime folder at each try of the display), shown once:

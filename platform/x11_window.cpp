@@ -2,6 +2,7 @@
 // window in windows of its own, which come and go as the window is shown and hidden, and SDL asks
 // the server about them.
 #include "platform/system.h"
+#include "platform/system_internal.h"
 #include "platform/x11_window_internal.h"
 
 #include <SDL.h>
@@ -11,12 +12,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #endif
 
 namespace platform::detail {
@@ -76,6 +81,38 @@ int OnXError(Display* display, XErrorEvent* e) {
     return 0;
 }
 
+// The handler of lost connections found before this layer's (the X library's own, which writes its
+// line on standard error), and the process that installed this layer's.
+std::atomic<XIOErrorHandler> foundIOHandler{nullptr};
+std::atomic<pid_t> watchingProcess{0};
+
+// Runs inside the X library, on the thread whose call met the loss, with the connection unusable
+// and other threads still running: it says its last words without a word to the server, lets the
+// handler found before it write its line, then ends the process as the library does after a
+// handler (exit, status 1) instead of returning into the library. A fork that shows a message box
+// has a connection of its own, and the program's log is not its to write.
+int OnLostConnection(Display* display) {
+    // The library's handler tells a server that went from other faults by errno.
+    const int error = errno;
+    if (getpid() == watchingProcess.load()) {
+        // Another thread that meets the loss meanwhile waits until the words are out.
+        static std::once_flag said;
+        std::call_once(said, [display] {
+            try {
+                const char* name = DisplayString(display);
+                SayLastWords("The connection to the display \"" + std::string(name ? name : "") +
+                             "\" was lost.");
+            } catch (...) {
+                // Nothing may unwind through the library; the end goes on without the words.
+            }
+        });
+    }
+    errno = error;
+    if (const XIOErrorHandler found = foundIOHandler.load())
+        found(display);
+    std::exit(1);
+}
+
 // True once the window is back on the root window and no window manager counts it as shown
 // (ICCCM: WM_STATE removed or Withdrawn); at once without a window manager.
 bool Withdrawn(Display* display, ::Window window, Atom wmState) {
@@ -109,6 +146,14 @@ void WatchXErrors() {
     // SDL's own handler puts changed display modes back and ends the process; this layer changes
     // no modes (full screen is a window over the desktop), so it is not called on.
     XSetErrorHandler(OnXError);
+}
+
+void WatchXConnection() {
+    // Before any driver is chosen: SDL's X11 driver opens and closes connections while it is tried.
+    const XIOErrorHandler found = XSetIOErrorHandler(OnLostConnection);
+    if (found != OnLostConnection)
+        foundIOHandler = found;
+    watchingProcess = getpid();
 }
 
 void SetOwnWindow(SDL_Window* window) {
@@ -164,6 +209,7 @@ bool WindowSizeOnServer(SDL_Window* window, int& width, int& height) {
 #else
 
 void WatchXErrors() {}
+void WatchXConnection() {}
 void SetOwnWindow(SDL_Window*) {}
 void RaiseXError() {}
 void AwaitWithdrawal(SDL_Window*) {}

@@ -10,6 +10,10 @@ namespace platform::detail {
 // window that is not the display's own (a window manager's frame that is already gone) is only
 // reported as a warning, any other is kept for RaiseXError. Called once the video subsystem is up.
 void WatchXErrors();
+// Lets a lost connection to an X server leave the layer's last words, naming the display, before
+// the X library ends the process as it does (its line on standard error, status 1). Called before
+// the display's first try: the connection may go while SDL opens and closes it there.
+void WatchXConnection();
 // The display's window, that X errors are judged by (null when there is none).
 void SetOwnWindow(SDL_Window* window);
 // Raises the runtime error of the first X error kept since the last call, if any.

@@ -30,6 +30,7 @@ int TGame::SetSubPath(const std::string& path) {
         ApplySubPath();
     }
     ccErrorPath = SubPath;
+    LogLastWords();
     return 0;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 int ccGraphicalErrors = 1;
 int ccWriteErrors = 1;
@@ -19,7 +21,7 @@ namespace {
 
 // The log holds only the latest error; it is replaced whole, so a crash while writing leaves the
 // previous one. A log that cannot be written is skipped: the error itself is what matters.
-void WriteErrorLog(const std::string& message) {
+void WriteErrorLog(const std::vector<std::string>& lines) {
     if (!ccWriteErrors)
         return;
     auto log = platform::WriteFile(ccErrorPath + "ErrorLog.txt");
@@ -27,8 +29,45 @@ void WriteErrorLog(const std::string& message) {
         return;
     log->WriteLine("Date: " + platform::CurrentDate());
     log->WriteLine("Time: " + platform::CurrentTime());
-    log->WriteLine(message);
+    for (const std::string& line : lines)
+        log->WriteLine(line);
     log->Close();
+}
+
+void WriteErrorLog(const std::string& message) {
+    WriteErrorLog(std::vector<std::string>{message});
+}
+
+// The fatal error whose box waits for an answer: a player who ends the session there takes the
+// display with it, and the log keeps the error as well as the loss. The last words may come from
+// another thread.
+std::mutex shownMutex;
+std::string shownFatal;
+
+class TShownFatal {
+public:
+    explicit TShownFatal(const std::string& message) { Set(message); }
+    ~TShownFatal() { Set(""); }
+    TShownFatal(const TShownFatal&) = delete;
+    TShownFatal& operator=(const TShownFatal&) = delete;
+
+private:
+    static void Set(const std::string& message) {
+        std::lock_guard<std::mutex> lock(shownMutex);
+        shownFatal = message;
+    }
+};
+
+void LogLastWordsNow(const std::string& words) {
+    std::string fatal;
+    {
+        std::lock_guard<std::mutex> lock(shownMutex);
+        fatal = shownFatal;
+    }
+    if (fatal.empty())
+        WriteErrorLog(words);
+    else
+        WriteErrorLog(std::vector<std::string>{fatal, words});
 }
 
 // Status of a process ended by a fatal error: a failure, whatever the user pressed.
@@ -75,10 +114,17 @@ int ccRunTimeError(const std::string& message, int fatal) {
     if (platform::GraphicsOpen())
         platform::PrintError(message);
     ccEnablePolledInput();
-    ccDialogOK(message, 600, 100);
+    {
+        const TShownFatal shown(fatal ? message : "");
+        ccDialogOK(message, 600, 100);
+    }
     if (fatal)
         platform::End(FATAL_EXIT_STATUS);
     return 0;
+}
+
+void LogLastWords() {
+    platform::SetLastWordsHandler(LogLastWordsNow);
 }
 
 int ccDialogOK(const std::string& message, int w, int h) {

@@ -24,6 +24,10 @@ public:
 // Reports the message; returns 0 only when fatal is 0 and the in-game box was used. The message
 // also goes to standard error, for a player who started the game from a terminal or a script.
 int ccRunTimeError(const std::string& message, int fatal);
+// From now on the platform's last words (a lost connection to the display, which ends the process
+// where no error can be raised) are logged as an error; while a fatal error's box waits, after
+// that error's text.
+void LogLastWords();
 // The modal in-game message box of w by h pixels, shown until a key or mouse button is hit (or the
 // window is asked to close). It reads the answer through polled input: callers enable it first.
 // The message is wrapped to the box, a word wider than it (a long path) broken too; the box grows

@@ -108,6 +108,15 @@ PrivateDesktop::~PrivateDesktop() {
         unsetenv("DISPLAY");
 }
 
+void PrivateDesktop::EndServer() {
+    if (x_)
+        XCloseDisplay(x_);
+    x_ = nullptr;
+    if (server_ > 0 && kill(server_, SIGTERM) == 0)
+        waitpid(server_, nullptr, 0);
+    server_ = -1;
+}
+
 bool PrivateDesktop::StartServer(bool glx) {
     int fds[2];
     if (pipe(fds) != 0) {

@@ -27,6 +27,10 @@ public:
     PrivateDesktop(const PrivateDesktop&) = delete;
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
 
+    // Ends the server now, as a server is shut down under the programs on it; this process's own
+    // connection goes first.
+    void EndServer();
+
     // "" when the desktop is up, else why not.
     const std::string& Error() const { return error_; }
 

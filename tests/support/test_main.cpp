@@ -93,6 +93,7 @@ void ResetPlatformState() {
     SetJpegOutputHook(nullptr);
     SetEndHandler(nullptr);
     SetNotifyHandler(nullptr);
+    SetLastWordsHandler(nullptr);
     SetLocalTimeSource(nullptr);
     SetFlipHook(nullptr);
     SetLinkTimeouts(LINK_TIMEOUTS);

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "platform/system_internal.h"
 #include "tests/framework/util/local_time.h"
 #include "tests/support/temp_dir.h"
 
@@ -90,6 +91,26 @@ TEST_F(ErrorReporting, NoLogWhenSwitchedOffOrItsFolderIsMissing) {
     ccErrorPath = dir.File("missing/");
     EXPECT_THROW(ccRunTimeError("b", 1), EndCalled);
     EXPECT_EQ(platform::FileType(dir.File("missing")), platform::FILETYPE_NONE);
+}
+
+// The platform's last words (a lost display) are logged as an error; one that comes while a fatal
+// error's box waits keeps that error's text before it, and only while that box waits.
+TEST_F(ErrorReporting, ThePlatformsLastWordsAreLoggedAfterAFatalErrorWhoseBoxWaits) {
+    LogLastWords();
+    const std::string head = "Date: 04 Mar 2027\r\nTime: 09:05:07\r\n";
+    platform::detail::SayLastWords("lost at the title");
+    EXPECT_EQ(Log(), head + "lost at the title\r\n");
+
+    std::string logAtTheLoss;
+    platform::SetNotifyHandler([&](const std::string&, bool) {
+        platform::detail::SayLastWords("lost at the box");
+        logAtTheLoss = Log();
+    });
+    EXPECT_THROW(ccRunTimeError("Error loading file x.txt", 1), EndCalled);
+    EXPECT_EQ(logAtTheLoss, head + "Error loading file x.txt\r\nlost at the box\r\n");
+
+    platform::detail::SayLastWords("lost after the box");
+    EXPECT_EQ(Log(), head + "lost after the box\r\n");
 }
 
 TEST_F(ErrorReporting, HandleGeneralErrorPrefixesRuntimeErrorsWithTheProgress) {

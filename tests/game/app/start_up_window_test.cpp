@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -689,9 +690,19 @@ bool DropAfterTheSetUp(DisplayServingOneConnection& display, int game) {
     return passed;
 }
 
+// The error log in the game folder under home holds one error, a lost connection to the display.
+void ExpectLostDisplayLogged(const std::string& home, const std::string& display) {
+    const std::string log = testing_support::ReadTextFile(home + "Pelorin Demo/ErrorLog.txt");
+    const std::regex lost("Date: [^\r\n]+\r\nTime: [^\r\n]+\r\n"
+                          "The connection to the display \"" +
+                          display + "\" was lost\\.\r\n");
+    EXPECT_TRUE(std::regex_match(log, lost)) << "[" << log << "]";
+}
+
 // A display that drops the connection after its set-up ends the game inside its try of the display
 // (the X library ends the process): what the library says of it reaches standard error, naming the
-// display, and the game does not end as if all went well.
+// display, the error log names it too, for a game started with no terminal, and the game ends with
+// a failure.
 TEST(StartUp, ADisplayThatDropsTheConnectionAfterItsSetUpEndsTheGameWithAWord) {
     testing_support::PrivateDesktop desktop(1024, 768, false);
     ASSERT_EQ(desktop.Error(), "");
@@ -707,9 +718,39 @@ TEST(StartUp, ADisplayThatDropsTheConnectionAfterItsSetUpEndsTheGameWithAWord) {
         const std::string errors = testing_support::ReadErrorOutput(game);
         ASSERT_TRUE(ended) << "the game runs on\n" << errors;
         EXPECT_TRUE(display.Served()) << "the set-up was not passed on";
-        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << errors;
         EXPECT_NE(errors.find(display.Name()), std::string::npos) << "[" << errors << "]";
+        ExpectLostDisplayLogged(home.Path(), display.Name());
     }
+}
+
+// The X server ends under the game on its title screen (the session ends): the game ends with a
+// failure, and the error log names the display that went.
+TEST(StartUp, ADisplayThatEndsMidGameLeavesALineInTheErrorLog) {
+    testing_support::PrivateDesktop desktop(1024, 768, false);
+    ASSERT_EQ(desktop.Error(), "");
+    testing_support::TempDir home;
+    auto game = testing_support::StartGameOn(desktop.Name(), "", home.Path());
+    ASSERT_GT(game.pid, 0);
+    // The profile is made right before the title screen is shown.
+    const std::string profile = home.Path() + "Pelorin Demo/profiles/player.dat";
+    bool shown = false;
+    int status = 0;
+    for (int i = 0; i < 600 && !shown; ++i) {
+        shown = platform::FileType(profile) == platform::FILETYPE_FILE &&
+                desktop.WindowOf(game.pid).viewable;
+        if (!shown && waitpid(game.pid, &status, WNOHANG) == game.pid)
+            FAIL() << "ended early, status " << status << "\n"
+                   << testing_support::ReadErrorOutput(game);
+        usleep(100000);
+    }
+    ASSERT_TRUE(shown) << "no title on the display";
+    desktop.EndServer();
+    const bool ended = testing_support::WaitChild(game, 60, status);
+    const std::string errors = testing_support::ReadErrorOutput(game);
+    ASSERT_TRUE(ended) << "the game runs on\n" << errors;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << errors;
+    ExpectLostDisplayLogged(home.Path(), desktop.Name());
 }
 
 // The real executable (exe) on the desktop, with a home of its own, up to its message box of
