@@ -377,6 +377,10 @@ std::string SocketFile(const std::string& root, int number) {
     return SocketFolder(root) + "/X" + std::to_string(number);
 }
 
+std::string LockFile(const std::string& root, int number) {
+    return root + "/.X" + std::to_string(number) + "-lock";
+}
+
 sockaddr_un SocketAddress(const std::string& path, bool abstract, socklen_t& length) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -387,17 +391,26 @@ sockaddr_un SocketAddress(const std::string& path, bool abstract, socklen_t& len
     return address;
 }
 
-// The abstract socket named after the socket file, bound by this process: -1 where another has
-// it (a server, or another test's hold).
-int BindAbstract(const std::string& path) {
+// The abstract socket of this name, bound by this process: -1 where another has it. An X server's
+// is named after its socket file.
+int BindAbstract(const std::string& name) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     socklen_t length = 0;
-    const sockaddr_un address = SocketAddress(path, true, length);
+    const sockaddr_un address = SocketAddress(name, true, length);
     if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// Keeps the suite's other holds away from a number's files while this process looks at them: the
+// name is bound by one process at a time and goes with it, so two holds that find a killed
+// holder's lock never take it over both, nor one remove the lock that the other took. It is a
+// name of the suite's own: an X server that has taken the lock and not yet made its sockets must
+// still find its own names free. -1 where another hold has the number.
+int HoldNumber(const std::string& lock) {
+    return BindAbstract("pelorin-demo-tests:" + lock);
 }
 
 // Whether a socket file takes connections: one that refuses them, or whose link leads nowhere,
@@ -415,41 +428,56 @@ bool TakesConnections(const std::string& path) {
     return takes;
 }
 
+// Whether the number's socket file is out of the way: there is none, or the one a holder that is
+// gone left behind has been removed.
+bool ClearStaleSocketFile(const std::string& path) {
+    struct stat file;
+    return lstat(path.c_str(), &file) != 0 ||
+           (!TakesConnections(path) && unlink(path.c_str()) == 0);
+}
+
 } // namespace
 
 UnusedDisplay::UnusedDisplay(const std::string& root) : root_(root) {
     for (int n = 900; n < 1000; ++n) {
         const std::string path = SocketFile(root, n);
-        const std::string lock = root + "/.X" + std::to_string(n) + "-lock";
-        // The abstract name first: it is bound by one process at a time and goes with it, so only
-        // the process that holds it looks at the number's files. Two that find a killed holder's
-        // lock never take it over both, and one never removes the lock that the other took.
-        const int abstract = BindAbstract(path);
-        if (abstract < 0)
+        const std::string lock = LockFile(root, n);
+        const int hold = HoldNumber(lock);
+        if (hold < 0)
             continue;
+        int abstract = -1;
         if (TakeDisplayLock(lock)) {
-            struct stat file;
-            if (lstat(path.c_str(), &file) != 0 ||
-                (!TakesConnections(path) && unlink(path.c_str()) == 0)) {
-                name_ = ":" + std::to_string(n);
-                lock_ = lock;
-                abstract_ = abstract;
-                return;
-            }
-            unlink(lock.c_str());
+            // The server's own name only once the lock is ours: a server that holds the lock
+            // binds that name next.
+            if (ClearStaleSocketFile(path))
+                abstract = BindAbstract(path);
+            if (abstract < 0)
+                unlink(lock.c_str());
         }
-        close(abstract);
+        if (abstract >= 0) {
+            name_ = ":" + std::to_string(n);
+            lock_ = lock;
+            hold_ = hold;
+            abstract_ = abstract;
+            return;
+        }
+        close(hold);
     }
 }
 
 UnusedDisplay::~UnusedDisplay() {
+    // Each name is let go after what it covers, in the reverse of the taking: the server's name
+    // after the socket file (a server that binds it may make a socket file of its own at once);
+    // the lock after the server's name (a server that takes the lock binds that name next); the
+    // number's hold after the lock.
     if (listened_)
         unlink(SocketPath().c_str());
-    if (!lock_.empty())
-        unlink(lock_.c_str());
-    // The number stays held until its files are gone.
     if (abstract_ >= 0)
         close(abstract_);
+    if (!lock_.empty())
+        unlink(lock_.c_str());
+    if (hold_ >= 0)
+        close(hold_);
 }
 
 std::string UnusedDisplay::SocketPath() const {

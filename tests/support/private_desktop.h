@@ -79,12 +79,13 @@ private:
 
 // A display name (":N") that no X server has here, neither as a socket file nor as an abstract
 // socket, held for this process until the object is gone, so that a server started meanwhile
-// (under ctest -j) takes another number: the abstract socket's name is bound, as a server that
-// looks for a free number (Xvfb -displayfd, which reads no lock files) asks, and the lock file
-// "/tmp/.XN-lock" names this process, as a server started on a number of its own asks. Nothing
-// listens at the abstract socket: a client is refused at once and goes on to the socket file. What
-// a holder that was killed left of a number (its lock, its socket file that nothing listens on) is
-// taken over. Name() is "" when none is free.
+// (under ctest -j) takes another number: the lock file "/tmp/.XN-lock" names this process, as a
+// server started on a number of its own asks, and the abstract socket's name is bound, as a server
+// that looks for a free number (Xvfb -displayfd, which reads no lock files) asks. That name is
+// bound only while the lock is this process's. Nothing listens at the abstract socket: a client is
+// refused at once and goes on to the socket file. What a holder that was killed left of a number
+// (its lock, its socket file that nothing listens on) is taken over. Name() is "" when none is
+// free.
 class UnusedDisplay {
 public:
     // root stands for "/tmp": the tests of the hold itself give a folder of their own (a client
@@ -104,7 +105,9 @@ public:
 
 private:
     std::string root_, name_, lock_;
-    int abstract_ = -1;
+    // The suite's own name on the number (keeps other holds away from its files) and the X
+    // server's.
+    int hold_ = -1, abstract_ = -1;
     bool listened_ = false;
 };
 

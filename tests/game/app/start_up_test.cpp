@@ -16,9 +16,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -26,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -177,6 +182,59 @@ TEST(UnusedDisplay, ListensWithoutASocketFolderAndTakesOverAKilledHoldersNumber)
         << std::strerror(errno);
     close(client);
     close(listener);
+}
+
+// A hold caught while it reads the lock of a number that another process has (a pipe stands for
+// the lock file, so the read waits for the test): the X server whose lock it is must still find its
+// abstract name free to make its sockets, and a second hold meanwhile keeps away from the number
+// (without that, it would wait on the same read) and takes the next.
+TEST(UnusedDisplay, AHoldReadingALockLeavesTheServersNameFreeAndKeepsOtherHoldsAway) {
+    testing_support::TempDir tmp;
+    // The same path in the second hold's process, whose folder is a link to this one.
+    const auto Root = [&tmp] { return std::filesystem::canonical(tmp.Path()).string(); };
+    testing_support::HeldChild second([&](const std::function<void()>& ready) {
+        ready();
+        return testing_support::UnusedDisplay(Root()).Name() == ":901";
+    });
+    ASSERT_TRUE(second.Ready());
+    const std::string root = Root();
+    const std::string lock = root + "/.X900-lock";
+    ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0) << std::strerror(errno);
+    std::string firstName;
+    std::thread first([&] { firstName = testing_support::UnusedDisplay(root).Name(); });
+    // A writer opens the pipe without waiting once a reader has it open.
+    int writer = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((writer = open(lock.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool caught = writer >= 0;
+    bool serverNameFree = false;
+    if (caught) {
+        const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = root + "/.X11-unix/X900";
+        name.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        serverNameFree = bind(server, reinterpret_cast<sockaddr*>(&address), length) == 0;
+        close(server);
+    }
+    const int secondStatus = second.Release();
+    // The lock names a live process, this one: the first hold goes on to the next number. The
+    // writer stays open up to its end, so that a read that comes late gets the line too.
+    if (!caught)
+        writer = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    const std::string content =
+        std::string(10 - std::to_string(getpid()).size(), ' ') + std::to_string(getpid()) + "\n";
+    EXPECT_EQ(write(writer, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    first.join();
+    close(writer);
+    ASSERT_TRUE(caught) << "the hold never read the lock";
+    EXPECT_TRUE(serverNameFree) << "a hold has the X server's name of a number it does not hold";
+    EXPECT_EQ(secondStatus, 0) << "the second hold did not take the next number";
+    EXPECT_EQ(firstName, ":901");
 }
 
 // A display that accepts the connection and never answers, as a stopped X server does: the game's
