@@ -194,9 +194,9 @@ ALCdevice* OpenLoopbackDevice(int rate, ALCint (&attributes)[7]) {
     return open(nullptr);
 }
 
-// Whether the default device would open now, asked of a program of the layer's own beside the
-// game (its answer says). What the sound libraries say while a server is away comes back in
-// complaints instead of repeating on the game's standard error at every try, and the game's own
+// Whether the default device would open now, asked of a program of the layer's own that comes
+// with the game (its answer says). What the sound libraries say while a server is away comes back
+// in complaints instead of repeating on the game's standard error at every try, and the game's own
 // standard error stays as it is however long a try waits. A program of its own, not a bare fork:
 // the sound server's library refuses to work in a fork of a process that used it. Runs on the try's
 // thread; a try given up kills the program, and so does the deadline: a library that waits for good

@@ -150,9 +150,8 @@ void CloseAllBut(int kept, int alsoKept, unsigned limit) {
 
 TChildProgram::TChildProgram(const std::string& name, const std::vector<std::string>& args,
                              bool ownGroup, int errorFd) {
-    const std::string dir = AppDir();
-    std::string program = dir + name;
-    if (dir.empty() || access(program.c_str(), X_OK) != 0)
+    std::string program = HelperProgram(name);
+    if (program.empty())
         return;
     // Everything the child needs is made before the fork.
     std::vector<std::string> owned(args);

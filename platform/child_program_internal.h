@@ -1,18 +1,19 @@
 #pragma once
-// The small programs of the layer that stand beside the game (the message box, the audio probe),
-// each run in a process of its own and held by a process descriptor.
+// The small programs of the layer that come with the game (the message box, the audio probe), each
+// run in a process of its own and held by a process descriptor.
 
 #include <string>
 #include <vector>
 
 namespace platform::detail {
 
-// A program of the layer's own running beside the game: AppDir() + name. It is held by a process
-// descriptor, not by its number: once it has ended, reaped here or elsewhere (a start from a
-// launcher that ignores SIGCHLD has the kernel reap it at once), nothing signals or waits for the
-// number, which may be another program's by then. It ends with the game however the game ends (a
-// kill -9 included), and the thread that starts it must outlive it: the object's end kills it.
-// What the program writes on its standard output is its answer, kept in a pipe of the object's.
+// A program of the layer's own, HelperProgram(name): beside the game, else in the install's folder
+// for them. It is held by a process descriptor, not by its number: once it has ended, reaped here
+// or elsewhere (a start from a launcher that ignores SIGCHLD has the kernel reap it at once),
+// nothing signals or waits for the number, which may be another program's by then. It ends with the
+// game however the game ends (a kill -9 included), and the thread that starts it must outlive it:
+// the object's end kills it. What the program writes on its standard output is its answer, kept in
+// a pipe of the object's.
 class TChildProgram {
 public:
     // Starts it with args: in a process group of its own when ownGroup, with errorFd as its

@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,7 +61,7 @@ bool NoDesktop() {
     return detail::ShowsNothing(first.c_str());
 }
 
-// The program that shows the message box (platform/message_box), beside the running program.
+// The program that shows the message box (platform/message_box), one of HelperProgram's.
 constexpr const char* MESSAGE_BOX_PROGRAM = "pelorin-message-box";
 // How often the wait for the box looks for a request to end.
 constexpr int BOX_POLL_MS = 10;
@@ -493,6 +495,57 @@ std::string AppDir() {
     const std::string file = AppFile();
     const size_t slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+namespace {
+
+// From the folder of the installed executable to the installed data and helper folders, as the
+// build's install layout has them (relative, so that the prefix may move).
+#ifndef PELORIN_DATA_FROM_BIN
+#error "PELORIN_DATA_FROM_BIN: the install's data folder relative to its bin folder"
+#endif
+#ifndef PELORIN_HELPERS_FROM_BIN
+#error "PELORIN_HELPERS_FROM_BIN: the install's helper folder relative to its bin folder"
+#endif
+
+// AppDir() and, when it differs, AppDir() + relative, each with a trailing "/". AppDir() has no
+// link in it (it is the resolved executable's folder), so ".." can be taken off by the letter.
+std::vector<std::string> PlacesFromAppDir(const std::string& relative) {
+    const std::string dir = AppDir();
+    if (dir.empty())
+        return {};
+    std::string installed = std::filesystem::path(dir + relative).lexically_normal().string();
+    if (installed.back() != '/')
+        installed += '/';
+    if (installed == dir)
+        return {dir};
+    return {dir, installed};
+}
+
+} // namespace
+
+std::vector<std::string> DataDirPlaces() {
+    return PlacesFromAppDir(PELORIN_DATA_FROM_BIN);
+}
+
+std::string DataDir() {
+    for (const std::string& place : DataDirPlaces()) {
+        struct stat info {};
+        if (stat((place + "Data").c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return place;
+    }
+    return std::string();
+}
+
+std::string HelperProgram(const std::string& name) {
+    for (const std::string& place : PlacesFromAppDir(PELORIN_HELPERS_FROM_BIN)) {
+        const std::string program = place + name;
+        struct stat info {};
+        if (stat(program.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(program.c_str(), X_OK) == 0)
+            return program;
+    }
+    return std::string();
 }
 
 std::string CurrentDir() {

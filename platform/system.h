@@ -31,7 +31,7 @@ void SetDelayHandler(std::function<void(int)> handler);
 // Never blocks a run without a desktop: with no display (neither DISPLAY nor WAYLAND_DISPLAY), with
 // the offscreen or dummy video driver, or with PELORIN_HEADLESS set (for runs under Xvfb that
 // nobody watches), the text goes to standard error only. The box runs in a process of its own (the
-// program pelorin-message-box beside this one; in this process where that is missing): a request
+// program pelorin-message-box, see HelperProgram; in this process where that is missing): a request
 // to end (EVENT_APPTERMINATE, see CatchRequestsToEnd) closes it, process and all, and stays pending
 // for the next poll; while one is pending no box is shown.
 void Notify(const std::string& text, bool serious = false);
@@ -101,6 +101,16 @@ void SetLocalTimeSource(std::function<std::tm()> source);
 // Full path of the running executable, and its folder with a trailing "/".
 std::string AppFile();
 std::string AppDir();
+// The folder that holds the program's data (its folders "Data" and "data"), with a trailing "/":
+// beside the executable first (the build folder), then where an install puts it relative to the
+// executable's folder, so that an installed prefix may be moved. "" when neither has a "Data".
+std::string DataDir();
+// The folders DataDir looks in, in its order, each with a trailing "/" and without "..".
+std::vector<std::string> DataDirPlaces();
+// The full path of one of the program's own helper programs (the message box, the audio probe),
+// found as DataDir finds the data: beside the executable, then in the install's folder for them;
+// "" when neither holds it as a program that may be run.
+std::string HelperProgram(const std::string& name);
 // The working directory, without a trailing slash.
 std::string CurrentDir();
 // The shared user-data folder: $XDG_DATA_HOME when set and absolute, else $HOME/.local/share, with

@@ -1,15 +1,35 @@
-// The data folders (read-only, beside the program) and the game's own writable folder inside the
-// shared user-data folder.
+// The data folders (read-only: beside the program, or where it is installed) and the game's own
+// writable folder inside the shared user-data folder.
 
 #include "framework/shell/game.h"
 #include "framework/util/error.h"
 #include "framework/util/ini.h"
 #include "platform/system.h"
 
+#include <vector>
+
+namespace {
+
+// The fatal error of a program whose data is in none of the places it looks in.
+std::string NoDataText() {
+    std::string text = "Cannot find the game's data: looked for the folder \"Data\" in ";
+    const std::vector<std::string> places = platform::DataDirPlaces();
+    for (size_t i = 0; i < places.size(); ++i)
+        text += (i == 0 ? "" : " and in ") + places[i];
+    return text;
+}
+
+} // namespace
+
 int TGame::SetDefaultPaths() {
-    // The data lies beside the executable, so the game runs from any working directory.
-    if (DataInAppBundle == 1)
-        DataPrefix = platform::AppDir();
+    // The data is found from the executable's own folder, so the game runs from any working
+    // directory. Where it is missing the folder beside the executable stands, as in a build folder:
+    // SetSubPathWrapper says so once the game folder is known.
+    if (DataInAppBundle == 1) {
+        DataPrefix = platform::DataDir();
+        if (DataPrefix.empty())
+            DataPrefix = platform::AppDir();
+    }
     SetImagePath(DataPrefix + "Data/graphics");
     SetSoundPath(DataPrefix + "Data/sound");
     SetMusicPath(DataPrefix + "Data/music");
@@ -36,7 +56,13 @@ int TGame::SetSubPath(const std::string& path) {
 
 int TGame::SetSubPathWrapper(const std::string& folderName) {
     SetDefaultPaths();
-    return SetSubPath(folderName);
+    SetSubPath(folderName);
+    // Said only now, so that its error log goes to the game folder: before it, the log would go to
+    // the working directory, which may be any folder (the installed data's, or one not the
+    // player's).
+    if (DataInAppBundle == 1 && platform::DataDir().empty())
+        ccRunTimeError(NoDataText(), 1);
+    return 0;
 }
 
 int TGame::ApplySubPath() {

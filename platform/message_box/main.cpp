@@ -1,7 +1,7 @@
 // The system's message box as a program of its own: pelorin-message-box title serious text. Notify
-// starts it beside the game and waits for it, so that a request to end can close the box by
-// ending this process. A box shown in the game's own process could not be closed so: SDL waits for
-// it there without end. It writes "1" on its standard output once the box has been answered; a
+// starts it (platform::HelperProgram) and waits for it, so that a request to end can close the box
+// by ending this process. A box shown in the game's own process could not be closed so: SDL waits
+// for it there without end. It writes "1" on its standard output once the box has been answered; a
 // program that writes nothing (it could show no box, or it crashed) leaves the box to the game.
 #include <SDL.h>
 
