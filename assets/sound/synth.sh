@@ -4,6 +4,9 @@
 # filters and fades, mixed, and normalised to a level chosen per sound. The output is plain
 # 16-bit PCM mono at 44.1 kHz.
 set -euo pipefail
+# The delays and levels are decimal numbers written by awk and read by sox: in a locale with a
+# decimal comma awk writes "0,5000", which sox refuses.
+export LC_ALL=C
 sox=$1
 name=$2
 out=$3

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# desktop_files_test.sh ENTRY METAINFO MANPAGE: the desktop entry, the metainfo and the man page
-# pass the checks a distribution runs on them.
+# desktop_files_test.sh CMAKE BUILD_DIR BINDIR SHARE: the build installed into a temporary prefix
+# (BINDIR and SHARE: its folders for the game and for shared data); its desktop entry, metainfo and
+# man page there pass the checks a distribution runs on them, and the entry starts an installed
+# program and shows an installed icon.
 set -uo pipefail
-entry=$1 metainfo=$2 manpage=$3
+cmake=$1 build=$2 bindir=$3 share=$4
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+if ! out=$(umask 022 && "$cmake" --install "$build" --prefix "$prefix" 2>&1); then
+    echo "FAILED: cmake --install"
+    echo "$out"
+    exit 1
+fi
 failed=0
 
 # report NAME STATUS COMPLAINTS: a check fails on a status other than 0 or on any complaint.
@@ -16,14 +25,33 @@ report() {
     fi
 }
 
+entries=("$prefix/$share"/applications/*.desktop)
+metainfos=("$prefix/$share"/metainfo/*.metainfo.xml)
+manpage="$prefix/$share/man/man6/pelorin-demo.6"
+report "one desktop entry and one metainfo" 0 \
+    "$([[ ${#entries[@]} -eq 1 && -f ${entries[0]} && ${#metainfos[@]} -eq 1 && -f ${metainfos[0]} ]] \
+       || echo "entries: ${entries[*]}; metainfo: ${metainfos[*]}")"
+entry=${entries[0]}
+
 out=$(desktop-file-validate "$entry" 2>&1)
 report desktop-file-validate $? "$out"
-# It always prints a verdict; --strict fails on every issue but the pedantic hints (the component
-# id holds capitals, as the desktop's name for the game does), which are shown all the same.
-out=$(appstreamcli validate --pedantic --strict --no-net --no-color "$metainfo" 2>&1)
+# The metainfo with what it names in the tree (its launchable entry). It always prints a verdict;
+# --strict fails on every issue but the pedantic hints, which are shown all the same.
+out=$(appstreamcli validate-tree --pedantic --strict --no-net --no-color "$prefix" 2>&1)
 status=$?
 echo "$out"
-report "appstreamcli validate" $status ""
+report "appstreamcli validate-tree" $status ""
+program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+report "Exec= names an installed game" 0 \
+    "$([[ -x $prefix/$bindir/$program ]] || echo "no program $bindir/$program")"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+missing=""
+for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
+    [[ -f $prefix/$share/icons/hicolor/$size/apps/$icon.png ]] || missing+=" $size"
+done
+[[ -f $prefix/$share/icons/hicolor/scalable/apps/$icon.svg ]] || missing+=" scalable"
+report "Icon= names installed icons" 0 "${missing:+missing:$missing}"
+
 out=$(groff -man -ww -z "$manpage" 2>&1)
 report "groff -ww" $? "$out"
 # As lintian reads a man page: only the warnings, on standard error, count.
