@@ -38,7 +38,6 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -693,10 +692,14 @@ bool DropAfterTheSetUp(DisplayServingOneConnection& display, int game) {
 // The error log in the game folder under home holds one error, a lost connection to the display.
 void ExpectLostDisplayLogged(const std::string& home, const std::string& display) {
     const std::string log = testing_support::ReadTextFile(home + "Pelorin Demo/ErrorLog.txt");
-    const std::regex lost("Date: [^\r\n]+\r\nTime: [^\r\n]+\r\n"
-                          "The connection to the display \"" +
-                          display + "\" was lost\\.\r\n");
-    EXPECT_TRUE(std::regex_match(log, lost)) << "[" << log << "]";
+    // Three lines: "Date: ...", "Time: ..." and the words, each ended by CR LF.
+    const size_t date = log.find("\r\n");
+    const size_t time = date == std::string::npos ? date : log.find("\r\n", date + 2);
+    const bool logged =
+        log.rfind("Date: ", 0) == 0 && time != std::string::npos &&
+        log.compare(date + 2, 6, "Time: ") == 0 &&
+        log.substr(time + 2) == "The connection to the display \"" + display + "\" was lost.\r\n";
+    EXPECT_TRUE(logged) << "[" << log << "]";
 }
 
 // A display that drops the connection after its set-up ends the game inside its try of the display
