@@ -507,25 +507,41 @@ namespace {
 #ifndef PELORIN_HELPERS_FROM_BIN
 #error "PELORIN_HELPERS_FROM_BIN: the install's helper folder relative to its bin folder"
 #endif
+#ifndef PELORIN_ICONS_FROM_BIN
+#error "PELORIN_ICONS_FROM_BIN: the install's icon theme folder relative to its bin folder"
+#endif
+#ifndef PELORIN_BUILD_ICONDIR
+#error "PELORIN_BUILD_ICONDIR: the icon theme folder beside the executable in the build"
+#endif
 
-// AppDir() and, when it differs, AppDir() + relative, each with a trailing "/". AppDir() has no
-// link in it (it is the resolved executable's folder), so ".." can be taken off by the letter.
-std::vector<std::string> PlacesFromAppDir(const std::string& relative) {
+// AppDir() + beside and, when it differs, AppDir() + relative, each with a trailing "/". AppDir()
+// has no link in it (it is the resolved executable's folder), so ".." can be taken off by the
+// letter.
+std::vector<std::string> PlacesFromAppDir(const std::string& relative,
+                                          const std::string& beside = "") {
     const std::string dir = AppDir();
     if (dir.empty())
         return {};
-    std::string installed = std::filesystem::path(dir + relative).lexically_normal().string();
-    if (installed.back() != '/')
-        installed += '/';
-    if (installed == dir)
-        return {dir};
-    return {dir, installed};
+    auto folder = [&dir](const std::string& under) {
+        std::string path = std::filesystem::path(dir + under).lexically_normal().string();
+        if (path.back() != '/')
+            path += '/';
+        return path;
+    };
+    const std::string built = folder(beside), installed = folder(relative);
+    if (installed == built)
+        return {built};
+    return {built, installed};
 }
 
 } // namespace
 
 std::vector<std::string> DataDirPlaces() {
     return PlacesFromAppDir(PELORIN_DATA_FROM_BIN);
+}
+
+std::vector<std::string> IconThemePlaces() {
+    return PlacesFromAppDir(PELORIN_ICONS_FROM_BIN, PELORIN_BUILD_ICONDIR);
 }
 
 std::string DataDir() {
