@@ -142,6 +142,16 @@ void WindowShown(SDL_Window* window) {
     I.startupId.clear();
 }
 
+void BoxShown() {
+    if (I.startupId.empty())
+        return;
+    if (SDL_Window* window = SdlWindow())
+        EndX11Startup(window, I.startupId);
+    else
+        EndX11StartupWithoutWindow(I.startupId);
+    I.startupId.clear();
+}
+
 } // namespace detail
 
 } // namespace platform

@@ -11,9 +11,9 @@ namespace platform {
 // libpulse reads them from the environment when the sound library connects, and the helper
 // programs inherit them. The windows carry the program's icon from their first map
 // (SetWindowIcon). A launcher's startup notification (DESKTOP_STARTUP_ID, which SDL leaves alone
-// on X11) is taken over for the window to end when it first shows, and taken out of the
-// environment, so that no helper program ends it. Values already in the environment stay: they
-// are the user's.
+// on X11) is taken over for the window to end when it first shows (or a message box
+// before it), and taken out of the environment, so that no helper program ends it. Values already
+// in the environment stay: they are the user's.
 void SetUpDesktopIdentity();
 
 // The window carries the program's icon from now on, at the sizes a title bar and a task list

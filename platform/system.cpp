@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include "platform/child_program_internal.h"
+#include "platform/desktop_internal.h"
 #include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
@@ -132,6 +133,7 @@ void Notify(const std::string& text, bool serious) {
     // A box shown while the program is on its way to its end would be closed at once.
     if (NoDesktop() || detail::EndRequested())
         return;
+    detail::BoxShown();
     const std::string title = AppTitle();
     const std::string shown = NotifyBoxText(text);
     if (!ShowBoxInItsOwnProcess(title, shown, serious))

@@ -257,13 +257,8 @@ std::string StartupValue(const std::string& value) {
     return quoted + "\"";
 }
 
-} // namespace
-
-void EndX11Startup(SDL_Window* window, const std::string& id) {
-    SDL_SysWMinfo info;
-    if (!OnX11(window, info))
-        return;
-    Display* display = info.info.x11.display;
+// The "remove" message on the display's connection.
+void SendStartupRemoval(Display* display, const std::string& id) {
     const ::Window root = DefaultRootWindow(display);
     // The message goes out in pieces of 20 bytes, its closing NUL included, all naming one window
     // of the sender's own that lives as long as the message takes, as the protocol asks.
@@ -289,6 +284,23 @@ void EndX11Startup(SDL_Window* window, const std::string& id) {
     XFlush(display);
 }
 
+} // namespace
+
+void EndX11Startup(SDL_Window* window, const std::string& id) {
+    SDL_SysWMinfo info;
+    if (OnX11(window, info))
+        SendStartupRemoval(info.info.x11.display, id);
+}
+
+bool EndX11StartupWithoutWindow(const std::string& id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    SendStartupRemoval(display, id);
+    XCloseDisplay(display);
+    return true;
+}
+
 #else
 
 void WatchXErrors() {}
@@ -304,6 +316,9 @@ bool SetX11Icon(SDL_Window*, const std::vector<PixmapPtr>&) {
 }
 void SetX11StartupId(SDL_Window*, const std::string&) {}
 void EndX11Startup(SDL_Window*, const std::string&) {}
+bool EndX11StartupWithoutWindow(const std::string&) {
+    return false;
+}
 
 #endif
 

@@ -37,5 +37,8 @@ void SetX11StartupId(SDL_Window* window, const std::string& id);
 // Tells the launcher that the start it announced is over (the startup-notification protocol's
 // "remove" message to the root window): its busy pointer stops. Once the window is shown.
 void EndX11Startup(SDL_Window* window, const std::string& id);
+// The same without a window of the program's: on a connection of its own to the display that
+// DISPLAY names, as before a message box that shows before any window. False where there is none.
+bool EndX11StartupWithoutWindow(const std::string& id);
 
 } // namespace platform::detail

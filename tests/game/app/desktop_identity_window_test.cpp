@@ -15,6 +15,7 @@
 #include "tests/support/private_desktop.h"
 #include "tests/support/processes.h"
 #include "tests/support/program_script.h"
+#include "tests/support/startup_messages.h"
 #include "tests/support/temp_dir.h"
 
 #include <SDL.h>
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 using testing_support::PrivateDesktop;
 using testing_support::ProgramScript;
 using testing_support::ShellDriver;
+using testing_support::StartupMessages;
 using testing_support::TempDir;
 
 const std::string APP_ID = PELORIN_APP_ID;
@@ -224,44 +225,6 @@ TEST(DesktopIdentity, TheWindowHasTheGamesClassAndIconInAWindowFullScreenAndBack
         },
         testing::ExitedWithCode(0), "");
 }
-
-// The startup-notification messages sent to the root window, each whole: the pieces of one
-// sender's window joined up to the closing NUL.
-class StartupMessages {
-public:
-    explicit StartupMessages(Display* x)
-        : x_(x), begin_(XInternAtom(x, "_NET_STARTUP_INFO_BEGIN", False)),
-          more_(XInternAtom(x, "_NET_STARTUP_INFO", False)) {
-        XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
-        XSync(x, False);
-    }
-    // The messages received so far.
-    const std::vector<std::string>& Read() {
-        while (XPending(x_)) {
-            XEvent e;
-            XNextEvent(x_, &e);
-            if (e.type != ClientMessage || e.xclient.format != 8 ||
-                (e.xclient.message_type != begin_ && e.xclient.message_type != more_))
-                continue;
-            std::string& text = pieces_[e.xclient.window];
-            if (e.xclient.message_type == begin_)
-                text.clear();
-            text.append(e.xclient.data.b, 20);
-            const size_t end = text.find('\0');
-            if (end != std::string::npos) {
-                messages_.push_back(text.substr(0, end));
-                pieces_.erase(e.xclient.window);
-            }
-        }
-        return messages_;
-    }
-
-private:
-    Display* x_;
-    Atom begin_, more_;
-    std::map<Window, std::string> pieces_;
-    std::vector<std::string> messages_;
-};
 
 struct IconCase {
     const char* name;
