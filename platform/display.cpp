@@ -6,6 +6,7 @@
 // The software renderer sizes the window's back buffer anew only after a swap (until then it keeps
 // the size the window had), so drawing moves into the window only at a swap made while the window
 // has the logical size, and every change of mode starts again in the framebuffer object.
+#include "platform/desktop_internal.h"
 #include "platform/display_internal.h"
 #include "platform/draw_internal.h"
 #include "platform/events_internal.h"
@@ -660,8 +661,10 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     else
         PlaceWindow(width, height);
     SDL_SetWindowTitle(D.window, D.title.c_str());
+    detail::DressWindow(D.window);
     SDL_ShowWindow(D.window);
     SDL_RaiseWindow(D.window);
+    detail::WindowShown(D.window);
     SDL_ShowCursor(D.cursorShown ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     D.fullScreen = full;

@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include "platform/child_program_internal.h"
+#include "platform/desktop_internal.h"
 #include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
@@ -132,6 +133,7 @@ void Notify(const std::string& text, bool serious) {
     // A box shown while the program is on its way to its end would be closed at once.
     if (NoDesktop() || detail::EndRequested())
         return;
+    detail::BoxShown();
     const std::string title = AppTitle();
     const std::string shown = NotifyBoxText(text);
     if (!ShowBoxInItsOwnProcess(title, shown, serious))
@@ -507,25 +509,41 @@ namespace {
 #ifndef PELORIN_HELPERS_FROM_BIN
 #error "PELORIN_HELPERS_FROM_BIN: the install's helper folder relative to its bin folder"
 #endif
+#ifndef PELORIN_ICONS_FROM_BIN
+#error "PELORIN_ICONS_FROM_BIN: the install's icon theme folder relative to its bin folder"
+#endif
+#ifndef PELORIN_BUILD_ICONDIR
+#error "PELORIN_BUILD_ICONDIR: the icon theme folder beside the executable in the build"
+#endif
 
-// AppDir() and, when it differs, AppDir() + relative, each with a trailing "/". AppDir() has no
-// link in it (it is the resolved executable's folder), so ".." can be taken off by the letter.
-std::vector<std::string> PlacesFromAppDir(const std::string& relative) {
+// AppDir() + beside and, when it differs, AppDir() + relative, each with a trailing "/". AppDir()
+// has no link in it (it is the resolved executable's folder), so ".." can be taken off by the
+// letter.
+std::vector<std::string> PlacesFromAppDir(const std::string& relative,
+                                          const std::string& beside = "") {
     const std::string dir = AppDir();
     if (dir.empty())
         return {};
-    std::string installed = std::filesystem::path(dir + relative).lexically_normal().string();
-    if (installed.back() != '/')
-        installed += '/';
-    if (installed == dir)
-        return {dir};
-    return {dir, installed};
+    auto folder = [&dir](const std::string& under) {
+        std::string path = std::filesystem::path(dir + under).lexically_normal().string();
+        if (path.back() != '/')
+            path += '/';
+        return path;
+    };
+    const std::string built = folder(beside), installed = folder(relative);
+    if (installed == built)
+        return {built};
+    return {built, installed};
 }
 
 } // namespace
 
 std::vector<std::string> DataDirPlaces() {
     return PlacesFromAppDir(PELORIN_DATA_FROM_BIN);
+}
+
+std::vector<std::string> IconThemePlaces() {
+    return PlacesFromAppDir(PELORIN_ICONS_FROM_BIN, PELORIN_BUILD_ICONDIR);
 }
 
 std::string DataDir() {

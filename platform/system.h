@@ -107,6 +107,10 @@ std::string AppDir();
 std::string DataDir();
 // The folders DataDir looks in, in its order, each with a trailing "/" and without "..".
 std::vector<std::string> DataDirPlaces();
+// The folders of the hicolor icon theme that hold the program's icons ("SIZExSIZE/apps/ID.png"),
+// each with a trailing "/": beside the executable first (where the build puts them beside the
+// data), then where an install puts them relative to the executable's folder.
+std::vector<std::string> IconThemePlaces();
 // The full path of one of the program's own helper programs (the message box, the audio probe),
 // found as DataDir finds the data: beside the executable, then in the install's folder for them;
 // "" when neither holds it as a program that may be run.

@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -206,6 +207,100 @@ bool WindowSizeOnServer(SDL_Window* window, int& width, int& height) {
     return true;
 }
 
+bool SetX11Icon(SDL_Window* window, const std::vector<PixmapPtr>& icons) {
+    SDL_SysWMinfo info;
+    if (!OnX11(window, info))
+        return false;
+    // Format 32 travels as long in Xlib, whatever its width: width, height, then the pixels as
+    // 0xAARRGGBB, not premultiplied, row by row.
+    std::vector<unsigned long> data;
+    for (const PixmapPtr& icon : icons) {
+        data.push_back(static_cast<unsigned long>(icon->Width()));
+        data.push_back(static_cast<unsigned long>(icon->Height()));
+        for (int y = 0; y < icon->Height(); ++y)
+            for (int x = 0; x < icon->Width(); ++x)
+                data.push_back(icon->ReadPixel(x, y));
+    }
+    Display* display = info.info.x11.display;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
+                    XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+    XFlush(display);
+    return true;
+}
+
+void SetX11StartupId(SDL_Window* window, const std::string& id) {
+    SDL_SysWMinfo info;
+    if (!OnX11(window, info))
+        return;
+    Display* display = info.info.x11.display;
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_STARTUP_ID", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+    XFlush(display);
+}
+
+namespace {
+
+// A value of a startup-notification message, quoted where it holds a space, a quote or a
+// backslash.
+std::string StartupValue(const std::string& value) {
+    if (value.find_first_of(" \"\\") == std::string::npos)
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The "remove" message on the display's connection.
+void SendStartupRemoval(Display* display, const std::string& id) {
+    const ::Window root = DefaultRootWindow(display);
+    // The message goes out in pieces of 20 bytes, its closing NUL included, all naming one window
+    // of the sender's own that lives as long as the message takes, as the protocol asks.
+    const std::string message = "remove: ID=" + StartupValue(id) + std::string(1, '\0');
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const ::Window sender =
+        XCreateWindow(display, root, -100, -100, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                      CWOverrideRedirect, &attributes);
+    const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    for (size_t at = 0; at < message.size(); at += 20) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.display = display;
+        e.xclient.window = sender;
+        e.xclient.message_type = at == 0 ? begin : more;
+        e.xclient.format = 8;
+        message.copy(e.xclient.data.b, 20, at);
+        XSendEvent(display, root, False, PropertyChangeMask, &e);
+    }
+    XDestroyWindow(display, sender);
+    XFlush(display);
+}
+
+} // namespace
+
+void EndX11Startup(SDL_Window* window, const std::string& id) {
+    SDL_SysWMinfo info;
+    if (OnX11(window, info))
+        SendStartupRemoval(info.info.x11.display, id);
+}
+
+bool EndX11StartupWithoutWindow(const std::string& id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    SendStartupRemoval(display, id);
+    XCloseDisplay(display);
+    return true;
+}
+
 #else
 
 void WatchXErrors() {}
@@ -214,6 +309,14 @@ void SetOwnWindow(SDL_Window*) {}
 void RaiseXError() {}
 void AwaitWithdrawal(SDL_Window*) {}
 bool WindowSizeOnServer(SDL_Window*, int&, int&) {
+    return false;
+}
+bool SetX11Icon(SDL_Window*, const std::vector<PixmapPtr>&) {
+    return false;
+}
+void SetX11StartupId(SDL_Window*, const std::string&) {}
+void EndX11Startup(SDL_Window*, const std::string&) {}
+bool EndX11StartupWithoutWindow(const std::string&) {
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/util/globals.h"
 #include "framework/util/records.h"
+#include "platform/desktop.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -81,6 +82,11 @@ int ccDirectXVersionIsValid() {
     return (v == "1.0" || v == "2.0" || v == "3.0" || v == "5.0" || v == "6.0") ? 0 : 1;
 }
 
+int ccSetIcon() {
+    platform::SetWindowIcon();
+    return 0;
+}
+
 // ---- Neutral on this platform -------------------------------------------------------------------
 
 int ccCentreWindow() {
@@ -104,10 +110,6 @@ int ccEnableMinimize(int, int) {
 }
 
 int ccMinimiseWindow(int) {
-    return 0;
-}
-
-int ccSetIcon() {
     return 0;
 }
 

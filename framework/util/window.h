@@ -1,10 +1,10 @@
 #pragma once
-// The window and operating-system functions of the library. Five do real work through the
+// The window and operating-system functions of the library. Six do real work through the
 // platform layer: the shared user-data folder, the game window's handle, the cursor position, the
-// desktop size and the window's origin. Positions from them are desktop coordinates counted
-// bottom-up (origin at the desktop's bottom-left corner, y growing upwards); ccFixMacWindowY turns
-// a y between that and the top-down coordinates the rest of the program uses. The others exist
-// for callers that call them on every platform and return a neutral value here.
+// desktop size, the window's origin and the window's icon. Positions from them are desktop
+// coordinates counted bottom-up (origin at the desktop's bottom-left corner, y growing upwards);
+// ccFixMacWindowY turns a y between that and the top-down coordinates the rest of the program uses.
+// The others exist for callers that call them on every platform and return a neutral value here.
 
 #include <memory>
 #include <string>
@@ -34,6 +34,8 @@ int ccFixMacWindowY(int y, int height);
 int ccFindScreenRes(int width, int height, int depth, int hertz);
 int ccPrintGraphicsModes();
 int ccDirectXVersionIsValid();
+// The game window carries the program's icon, from now on (platform::SetWindowIcon); returns 0.
+int ccSetIcon();
 
 // ---- Neutral on this platform -------------------------------------------------------------------
 
@@ -43,7 +45,6 @@ int ccCreateMutex(const std::string& name);
 int ccEnableMaximize(int window, int flag);
 int ccEnableMinimize(int window, int flag);
 int ccMinimiseWindow(int window);
-int ccSetIcon();
 int ccSetPriority(int processPriority, int threadPriority);
 int ccSetWallpaper();
 int ccGiveDirectoryFullAccess(const std::string& folder);

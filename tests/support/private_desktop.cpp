@@ -268,13 +268,23 @@ PrivateDesktop::Geometry PrivateDesktop::WindowOf(pid_t pid) const {
     if (!x_)
         return g;
     XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    if (const ::Window w = FindWindow(
-            x_, DefaultRootWindow(x_),
-            [&](::Window w) { return HasPid(x_, w, static_cast<unsigned long>(pid)); }, 0))
+    if (const ::Window w = WindowIdOf(pid))
         g = GeometryOf(w);
     XSync(x_, False);
     XSetErrorHandler(previous);
     return g;
+}
+
+unsigned long PrivateDesktop::WindowIdOf(pid_t pid) const {
+    if (!x_)
+        return 0;
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    const ::Window w = FindWindow(
+        x_, DefaultRootWindow(x_),
+        [&](::Window w) { return HasPid(x_, w, static_cast<unsigned long>(pid)); }, 0);
+    XSync(x_, False);
+    XSetErrorHandler(previous);
+    return w;
 }
 
 unsigned long PrivateDesktop::FindViewableTitled(const std::string& title, Geometry& g) const {

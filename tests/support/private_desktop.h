@@ -43,6 +43,8 @@ public:
     // The window of another process (by its _NET_WM_PID) as the server has it; not viewable when
     // the process shows none.
     Geometry WindowOf(pid_t pid) const;
+    // That window's X id, 0 when the process has none.
+    unsigned long WindowIdOf(pid_t pid) const;
     // The first window with this title (as the window names it, whoever shows it) that is
     // viewable; not viewable when none is. For windows that name no process, as message boxes.
     Geometry ViewableWindowTitled(const std::string& title) const;

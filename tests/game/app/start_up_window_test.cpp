@@ -21,6 +21,7 @@
 #include "tests/support/private_desktop.h"
 #include "tests/support/processes.h"
 #include "tests/support/program_script.h"
+#include "tests/support/startup_messages.h"
 #include "tests/support/temp_dir.h"
 
 #include <SDL.h>
@@ -37,6 +38,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -761,6 +763,8 @@ TEST(StartUp, ADisplayThatEndsMidGameLeavesALineInTheErrorLog) {
 class GameAtItsBox {
 public:
     static constexpr const char* TITLE = "Pelorin Demo v1.0";
+    // The launcher's startup notification that the run was started with.
+    static constexpr const char* STARTUP_ID = "launcher-7-host_TIME300";
 
     // killedRun: the run before changed the settings and was killed (its marker, no good exit),
     // so that this one restores them and says so. descriptorsRefused: started where pidfd_open is
@@ -781,7 +785,8 @@ public:
             {"HOME", home_.Path()},
             {"XDG_DATA_HOME", data},
             {"DISPLAY", desktop.Name()},
-            {"PELORIN_HEADLESS", ""}};
+            {"PELORIN_HEADLESS", ""},
+            {"DESKTOP_STARTUP_ID", STARTUP_ID}};
         if (made && descriptorsRefused)
             game = testing_support::StartChild(platform::AppDir() + "without-process-descriptors",
                                                environment, {exe});
@@ -874,7 +879,7 @@ private:
 // asked to end), and the restored settings stay. A fatal error's box (an X server without OpenGL,
 // where no window can be made) ends the run with the fatal status, the error logged before the box
 // was shown. A game killed at the box (kill -9, or the kernel short of memory) takes the box with
-// it.
+// it. Either box, the first thing a launcher sees of the run, ends its startup notification.
 TEST(StartUp, ARequestToEndAtAStartUpMessageBoxClosesItAsAnAnswerWould) {
     struct Case {
         const char* name;
@@ -895,8 +900,15 @@ TEST(StartUp, ARequestToEndAtAStartUpMessageBoxClosesItAsAnAnswerWould) {
                                      : "(28) Cannot create Windowed Mode at 800x600 60Hz";
         testing_support::PrivateDesktop desktop(1024, 768, false, c.restoreNotice);
         ASSERT_EQ(desktop.Error(), "");
+        Display* x = XOpenDisplay(desktop.Name().c_str());
+        ASSERT_NE(x, nullptr);
+        const std::unique_ptr<Display, int (*)(Display*)> closer(x, XCloseDisplay);
+        testing_support::StartupMessages startup(x);
         GameAtItsBox run(platform::AppDir() + "pelorin-demo", desktop, c.restoreNotice);
         ASSERT_EQ(run.AwaitBox(), "");
+        // The box, shown before any window of the game's, ends the launcher's busy pointer.
+        EXPECT_EQ(startup.Read(),
+                  std::vector<std::string>{std::string("remove: ID=") + GameAtItsBox::STARTUP_ID});
         EXPECT_EQ(Arguments(run.box.front().pid),
                   (std::vector<std::string>{boxProgram, GameAtItsBox::TITLE, "0", text}));
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
