@@ -121,6 +121,10 @@ void SetUpDesktopIdentity() {
 }
 
 void SetWindowIcon() {
+    // Once wanted, every window gets the icon before it is mapped: only a window opened before
+    // that needs it now.
+    if (I.iconWanted)
+        return;
     I.iconWanted = true;
     if (SDL_Window* window = detail::SdlWindow())
         PutIcon(window);
