@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
     auto screen = std::make_shared<TGameScreen>();
     TComputerMatch match(*screen, seed);
     const auto start = std::chrono::steady_clock::now();
-    const bool won = match.Play(
-        games, [&now](int ms) { now = ClockAdd(now, ms); }, !everyTick);
+    const bool won = match.Play(games, [&now](int ms) { now = ClockAdd(now, ms); }, !everyTick);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fputs(match.Log.Text.c_str(), stdout);

@@ -57,7 +57,7 @@ std::atomic<int> endAtOnce{0};
 void NoteRequestToEnd(int signal) {
     if (endAtOnce.load() > 0) {
         // The default action, taken as the handler returns and the signal is no longer blocked.
-        struct sigaction action {};
+        struct sigaction action{};
         action.sa_handler = SIG_DFL;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);

@@ -548,7 +548,7 @@ std::vector<std::string> IconThemePlaces() {
 
 std::string DataDir() {
     for (const std::string& place : DataDirPlaces()) {
-        struct stat info {};
+        struct stat info{};
         if (stat((place + "Data").c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             return place;
     }
@@ -558,7 +558,7 @@ std::string DataDir() {
 std::string HelperProgram(const std::string& name) {
     for (const std::string& place : PlacesFromAppDir(PELORIN_HELPERS_FROM_BIN)) {
         const std::string program = place + name;
-        struct stat info {};
+        struct stat info{};
         if (stat(program.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             access(program.c_str(), X_OK) == 0)
             return program;

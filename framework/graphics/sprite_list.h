@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-template <class T, class Self, Self* T::*Holder> class TSpriteList : public TObject {
+template <class T, class Self, Self* T::* Holder> class TSpriteList : public TObject {
 public:
     using Ptr = std::shared_ptr<T>;
 

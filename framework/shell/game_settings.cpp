@@ -18,8 +18,8 @@ namespace {
 // One setting: its key as added, and the field it travels to and from.
 struct TSettingKey {
     const char* key;
-    int TGame::*number;
-    std::string TGame::*text;
+    int TGame::* number;
+    std::string TGame::* text;
 };
 
 const TSettingKey SETTINGS[] = {

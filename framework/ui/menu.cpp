@@ -220,14 +220,12 @@ template <class Start, class Size> int Span(const TMenu& menu, Start start, Size
 } // namespace
 
 int TMenu::CalcWidth() {
-    w = Span(
-        *this, [](const TButton& b) { return b.x; }, [](const TButton& b) { return b.w; });
+    w = Span(*this, [](const TButton& b) { return b.x; }, [](const TButton& b) { return b.w; });
     return w;
 }
 
 int TMenu::CalcHeight() {
-    h = Span(
-        *this, [](const TButton& b) { return b.y; }, [](const TButton& b) { return b.h; });
+    h = Span(*this, [](const TButton& b) { return b.y; }, [](const TButton& b) { return b.h; });
     return h;
 }
 

@@ -34,7 +34,7 @@ int LanguageRow() {
 
 // Adds amount to a field of base units, carrying whole bases into the next larger unit. Amounts
 // are added as they are: a negative amount is not borrowed from the larger unit.
-TDateTime AddWithCarry(TDateTime result, int TDateTime::*field, int base, const char* next,
+TDateTime AddWithCarry(TDateTime result, int TDateTime::* field, int base, const char* next,
                        int amount) {
     if (amount / base != 0) {
         result = TDateTime::Add(next, amount / base, result);

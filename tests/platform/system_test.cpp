@@ -96,9 +96,8 @@ TEST(Clock, DifferencesSurviveTheWrap) {
 
 TEST(Notify, HandlerReceivesTheTextInsteadOfTheBox) {
     std::vector<std::pair<std::string, bool>> seen;
-    SetNotifyHandler([&](const std::string& text, bool serious) {
-        seen.push_back({text, serious});
-    });
+    SetNotifyHandler(
+        [&](const std::string& text, bool serious) { seen.push_back({text, serious}); });
     Notify("first");
     Notify("second", true);
     SetNotifyHandler(nullptr);

@@ -72,8 +72,7 @@ ProgramScript& ProgramScript::Await(const std::string& what,
 }
 
 ProgramScript& ProgramScript::Check(std::string what, std::function<void()> check) {
-    return Then(
-        std::move(what), [] { return true; }, std::move(check));
+    return Then(std::move(what), [] { return true; }, std::move(check));
 }
 
 ProgramScript& ProgramScript::Key(int key, int modifier) {
@@ -111,12 +110,7 @@ ProgramScript& ProgramScript::Click(const std::string& button, std::function<TMe
 
 ProgramScript& ProgramScript::ClickAt(const std::string& what, int x, int y,
                                       std::function<bool()> taken) {
-    return ClickOn(
-        what,
-        [x, y] {
-            return Point{x, y};
-        },
-        std::move(taken));
+    return ClickOn(what, [x, y] { return Point{x, y}; }, std::move(taken));
 }
 
 ProgramScript& ProgramScript::ClickOn(const std::string& what, std::function<Point()> where,
@@ -128,8 +122,7 @@ ProgramScript& ProgramScript::ClickOn(const std::string& what, std::function<Poi
     };
     auto waited = std::make_shared<int>(0);
     auto tries = std::make_shared<int>(0);
-    Then(
-        "point at " + what, [] { return Idle(Game->CurrentTScreen); }, [moveTo] { moveTo(); });
+    Then("point at " + what, [] { return Idle(Game->CurrentTScreen); }, [moveTo] { moveTo(); });
     Then("press " + what, moveTo, [moveTo] {
         moveTo();
         platform::InjectMouseButton(1, true);

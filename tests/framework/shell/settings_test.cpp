@@ -97,7 +97,7 @@ protected:
 };
 
 int Mode(const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     stat(path.c_str(), &st);
     return static_cast<int>(st.st_mode & 0777);
 }

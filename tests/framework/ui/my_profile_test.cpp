@@ -51,7 +51,7 @@ TEST_F(MyProfileTest, FirstRunWritesMaskedZerosAndNextRunReadsThemBack) {
     const std::string bytes = ReadTextFile(ProfileFile());
     EXPECT_EQ(bytes, StoredBytes(zeros));
     EXPECT_EQ(bytes.substr(0, 4), std::string("\xc2\xc9\x3b\x00", 4)); // 3918274
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(stat(ProfileFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u) << "created with the user's mask, never world-writable";
 

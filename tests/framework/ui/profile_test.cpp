@@ -59,7 +59,7 @@ TEST_F(ProfileTest, AMissingFileIsWrittenFromTheStartingValues) {
     const std::string bytes = ReadTextFile(File());
     EXPECT_EQ(bytes, StoredHead(start, 0.0, 0, 1, 1) + std::string(400, '\0'));
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x12\xf7\x58\x00", 4)); // 5830417 + 1
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(stat(File().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u) << "the user's mask, never world-writable";
 

@@ -63,7 +63,7 @@ TEST_F(IniFileTest, LoadOfAMissingFileWritesTheDefaults) {
     Registered({{"Sound", "1"}, {"Region", "0"}});
     ini.Load();
     EXPECT_EQ(ReadTextFile(Path()), "SOUND=1\r\nREGION=0\r\n");
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(stat(Path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & S_IWOTH, 0u) << "the settings file must not be world-writable";
 }

@@ -87,7 +87,7 @@ TEST(IniLines, WrittenFilesAreNotWorldWritable) {
     TempDir dir;
     ASSERT_TRUE(WriteTextFile(dir.File("a.ini"), "A=1\n"));
     ASSERT_EQ(ccWriteIniLine(dir.File("a.ini"), dir.File("b.ini"), "A", "2"), 1);
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(stat(dir.File("b.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & S_IWOTH, 0u);
 }

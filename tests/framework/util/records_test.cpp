@@ -8,8 +8,7 @@
 namespace {
 
 // A field's name and value, so that a failure names the field.
-#define FIELD(record, name)                                                                        \
-    { #name, static_cast < int64_t>(record.name) }
+#define FIELD(record, name) {#name, static_cast<int64_t>(record.name)}
 
 TEST(Records, NewRecordsAreZeroExceptTheMemoryStatusLength) {
     const TMemoryStatus m;

@@ -61,7 +61,7 @@ struct Entry {
 std::map<std::string, Entry> Tree(const std::string& root) {
     std::map<std::string, Entry> tree;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        struct stat s {};
+        struct stat s{};
         if (lstat(e.path().c_str(), &s) != 0)
             continue;
         tree[fs::relative(e.path(), root).string()] = {
@@ -87,7 +87,7 @@ void SetWritable(const std::string& root, bool writable) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
         paths.push_back(e.path());
     for (const fs::path& path : paths) {
-        struct stat s {};
+        struct stat s{};
         if (lstat(path.c_str(), &s) == 0 && !S_ISLNK(s.st_mode))
             chmod(path.c_str(), writable ? (s.st_mode & 07777) | S_IWUSR : s.st_mode & 07555);
     }

@@ -109,8 +109,7 @@ TEST_F(ComputerMatchTest, SkippingTheWaitsPlaysTheSameGames) {
     std::string logs[2];
     for (int skip = 0; skip < 2; ++skip) {
         TComputerMatch match(*screen, 5);
-        ASSERT_TRUE(match.Play(
-            1, [&](int ms) { driver.Advance(ms); }, skip == 1));
+        ASSERT_TRUE(match.Play(1, [&](int ms) { driver.Advance(ms); }, skip == 1));
         logs[skip] = match.Log.Text;
     }
     EXPECT_EQ(logs[0], logs[1]);
