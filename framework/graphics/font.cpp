@@ -9,21 +9,30 @@ TFontPtr TFont::Create(const platform::ImageFontPtr& imageFont, const TColorPtr&
                        const TShadowPtr& shadow, int fixedWidth, const TBitmapFontPtr& bitmapFont,
                        const TColorPtr& inverseColor) {
     auto font = std::make_shared<TFont>();
-    font->Init(imageFont, color, shadow, fixedWidth, bitmapFont, inverseColor);
+    font->SetStyle(imageFont, color, shadow, fixedWidth, bitmapFont, inverseColor);
+    // The object is a plain style, so its own height, not whatever a subclass would make of it.
+    font->TFont::CalcHeight();
     return font;
 }
 
 int TFont::Init(const platform::ImageFontPtr& imageFont, const TColorPtr& color,
                 const TShadowPtr& shadow, int fixedWidth, const TBitmapFontPtr& bitmapFont,
                 const TColorPtr& inverseColor) {
+    SetStyle(imageFont, color, shadow, fixedWidth, bitmapFont, inverseColor);
+    // A word-wrapped label keeps the height of its lines.
+    CalcHeight();
+    return 0;
+}
+
+void TFont::SetStyle(const platform::ImageFontPtr& imageFont, const TColorPtr& color,
+                     const TShadowPtr& shadow, int fixedWidth, const TBitmapFontPtr& bitmapFont,
+                     const TColorPtr& inverseColor) {
     ImageFont = imageFont;
     BitmapFont = bitmapFont;
     Color = color;
     InverseColor = inverseColor;
     Shadow = shadow;
     FixedWidth = fixedWidth;
-    CalcHeight();
-    return 0;
 }
 
 void TFont::SelectImageFont() const {

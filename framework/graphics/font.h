@@ -48,6 +48,12 @@ public:
 protected:
     // Selects the image font unless a bitmap font draws.
     void SelectImageFont() const;
+
+private:
+    // The fields that Init and Create set, without measuring.
+    void SetStyle(const platform::ImageFontPtr& imageFont, const TColorPtr& color,
+                  const TShadowPtr& shadow, int fixedWidth, const TBitmapFontPtr& bitmapFont,
+                  const TColorPtr& inverseColor);
 };
 
 class TLabel : public TFont {
