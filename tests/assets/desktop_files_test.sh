@@ -41,9 +41,10 @@ out=$(appstreamcli validate-tree --pedantic --strict --no-net --no-color "$prefi
 status=$?
 echo "$out"
 report "appstreamcli validate-tree" $status ""
-program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+# Installed outside /usr, the entry names the program by its whole path (quoted where it must be).
+program=$(sed -n -e 's/^Exec="\([^"]*\)".*/\1/p;t' -e 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 report "Exec= names an installed game" 0 \
-    "$([[ -x $prefix/$bindir/$program ]] || echo "no program $bindir/$program")"
+    "$([[ $program == "$prefix/$bindir/pelorin-demo" && -x $program ]] || echo "no program $program")"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 missing=""
 for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
