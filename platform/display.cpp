@@ -160,7 +160,7 @@ bool StartSdl(Uint32 flags, bool& started, bool& failed, const char* what) {
 }
 
 bool VideoDriverAskedFor() {
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const char* wanted = detail::WantedVideoDrivers();
     return wanted && *wanted;
 }
 
@@ -533,6 +533,14 @@ bool ShowsNothing(const char* driver) {
         if (strcasecmp(driver, headless) == 0)
             return true;
     return false;
+}
+
+const char* WantedVideoDrivers() {
+    // SDL 3's SDL 2 layer copies SDL_VIDEODRIVER over SDL 3's name as SDL starts; without it, the
+    // hint reads SDL 3's name there (and the same variable under SDL 2).
+    if (const char* wanted = std::getenv("SDL_VIDEODRIVER"))
+        return wanted;
+    return SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
 bool DisplayReady() {

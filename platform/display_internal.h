@@ -13,9 +13,14 @@ bool InitSdlEvents();
 // anything of this process.
 bool DisplayUnreachable();
 // The video drivers that SDL falls back on when no display opens, which show nothing: a game on one
-// would run unseen until killed, so they serve only where SDL_VIDEODRIVER asks for them (tests,
-// benchmarks), and no box is shown under them. True for no driver at all.
+// would run unseen until killed, so they serve only where they are asked for by name
+// (WantedVideoDrivers: tests, benchmarks), and no box is shown under them. True for no driver at
+// all.
 bool ShowsNothing(const char* driver);
+// The video drivers asked for by name, as SDL reads them: SDL_VIDEODRIVER, and under SDL 3's SDL 2
+// layer also SDL 3's SDL_VIDEO_DRIVER (which that layer copies SDL_VIDEODRIVER into, so that a
+// program started from one inherits both). Null or empty where none is.
+const char* WantedVideoDrivers();
 // True while a display is open: drawing then goes into the logical frame.
 bool DisplayReady();
 // True while the GL context exists (textures can be made and freed), open or not.

@@ -39,7 +39,11 @@ int mouseX = 0, mouseY = 0;
 // An injected move still in SDL's queue: injected buttons and wheel steps happen where it goes.
 bool movePending = false;
 int pendingX = 0, pendingY = 0;
-uint32_t injectedCharEvent = 0; // SDL user event type of an injected control character
+// SDL user event types of our own for injected characters and wheel steps, which SDL's own events
+// cannot carry alike on SDL 2 and on SDL 3's SDL 2 layer (InjectText, InjectMouseWheel); 0 until
+// registered.
+uint32_t injectedCharEvent = 0;
+uint32_t injectedWheelEvent = 0;
 
 // A request to end (SIGINT, SIGTERM, SIGHUP) not yet turned into an event. Set by the signal
 // handler, in whatever thread it runs: lock-free, so safe there.
@@ -204,8 +208,23 @@ void Translate(const SDL_Event& e) {
     default:
         if (injectedCharEvent != 0 && e.type == injectedCharEvent)
             Emit(EVENT_KEYCHAR, e.user.code);
+        else if (injectedWheelEvent != 0 && e.type == injectedWheelEvent)
+            Emit(EVENT_MOUSEWHEEL, e.user.code, mouseX, mouseY);
         break;
     }
+}
+
+// The types of injected input of our own, registered once a display is open; false without one,
+// or where SDL has no types left.
+bool OwnInjectedEvents() {
+    if (injectedCharEvent == 0 && detail::DisplayReady()) {
+        const uint32_t first = SDL_RegisterEvents(2);
+        if (first != 0 && first != static_cast<uint32_t>(-1)) {
+            injectedCharEvent = first;
+            injectedWheelEvent = first + 1;
+        }
+    }
+    return injectedCharEvent != 0;
 }
 
 // Injected input takes SDL's queue while a display is open, so that it meets the real input in
@@ -234,6 +253,10 @@ namespace detail {
 void LastMousePosition(int& x, int& y) {
     x = mouseX;
     y = mouseY;
+}
+
+void TranslateSdlEvent(const SDL_Event& e) {
+    Translate(e);
 }
 
 void CatchRequestsWhileSdlRuns() {
@@ -382,33 +405,21 @@ void InjectKey(int key, bool down) {
 }
 
 void InjectText(const std::string& text) {
+    // Each character travels as a user event of our own, not as SDL's text input: SDL 3 (under
+    // its SDL 2 layer) holds text input by a pointer that an event pushed in SDL 2's layout cannot
+    // carry, and text input never carries control characters anyway.
     for (unsigned char c : text) {
-        SDL_Event e;
-        std::memset(&e, 0, sizeof e);
-        if (IsControlChar(c)) {
-            // Text input carries no control characters: a user event of our own does.
-            if (injectedCharEvent == 0 && detail::DisplayReady())
-                injectedCharEvent = SDL_RegisterEvents(1);
-            if (injectedCharEvent == 0 || injectedCharEvent == static_cast<uint32_t>(-1)) {
-                injectedCharEvent = 0;
-                Emit(EVENT_KEYCHAR, c);
-                continue;
-            }
-            e.type = injectedCharEvent;
-            e.user.code = c;
-        } else if (c >= 32) {
-            e.type = SDL_TEXTINPUT;
-            e.text.windowID = detail::SdlWindowId();
-            // The byte as a Latin-1 code point, in UTF-8.
-            if (c < 0x80) {
-                e.text.text[0] = static_cast<char>(c);
-            } else {
-                e.text.text[0] = static_cast<char>(0xC0 | (c >> 6));
-                e.text.text[1] = static_cast<char>(0x80 | (c & 0x3F));
-            }
-        } else {
+        if (c < 32 && !IsControlChar(c))
+            continue;
+        if (!OwnInjectedEvents()) {
+            Emit(EVENT_KEYCHAR, c);
             continue;
         }
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = injectedCharEvent;
+        e.user.windowID = detail::SdlWindowId();
+        e.user.code = c;
         Inject(e);
     }
 }
@@ -451,12 +462,18 @@ void InjectMouseButton(int button, bool down) {
 }
 
 void InjectMouseWheel(int steps) {
+    // A user event of our own: SDL 3's SDL 2 layer drops the whole steps of a pushed wheel event.
+    if (steps == 0)
+        return;
+    if (!OwnInjectedEvents()) {
+        Emit(EVENT_MOUSEWHEEL, steps, mouseX, mouseY);
+        return;
+    }
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = detail::SdlWindowId();
-    e.wheel.y = steps;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.type = injectedWheelEvent;
+    e.user.windowID = detail::SdlWindowId();
+    e.user.code = steps;
     Inject(e);
 }
 

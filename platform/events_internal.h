@@ -1,6 +1,8 @@
 #pragma once
 // What the event queue shares with the timers, the polled input and the key table.
 
+union SDL_Event;
+
 namespace platform::detail {
 
 // A program that did not catch the requests to end for its whole run (CatchRequestsToEnd) has them
@@ -22,6 +24,10 @@ public:
     TRequestsEndAtOnce(const TRequestsEndAtOnce&) = delete;
     TRequestsEndAtOnce& operator=(const TRequestsEndAtOnce&) = delete;
 };
+// One event as SDL's queue hands it over (in SDL 2's layout, which SDL 3's layer converts to),
+// turned into the layer's events. Tests give it what they cannot push into SDL's queue in the same
+// layout on SDL 2 and SDL 3: text input, which SDL 3 holds by a pointer.
+void TranslateSdlEvent(const SDL_Event& e);
 // Posts the tick of every due timer (timer.cpp); PollSystem calls it.
 void CheckTimers();
 // Notices a lost audio device and looks for a new one, each at its own modest interval

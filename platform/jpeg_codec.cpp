@@ -35,7 +35,8 @@ struct JpegError {
 }
 
 // The kinds of JPEG that libjpeg refuses by name (the lossless and hierarchical processes, 12-bit
-// samples): a file of one is not damaged, and the reason says what it is. Null for other errors.
+// samples; libjpeg-turbo 3 reads lossless files, RGB ones to the end): a file of one is not
+// damaged, and the reason says what it is. Null for other errors.
 const char* UnsupportedProcess(const jpeg_error_mgr& manager) {
     if (manager.msg_code == JERR_SOF_UNSUPPORTED)
         switch (manager.msg_parm.i[0]) {
@@ -52,6 +53,10 @@ const char* UnsupportedProcess(const jpeg_error_mgr& manager) {
         }
     if (manager.msg_code == JERR_BAD_PRECISION && manager.msg_parm.i[0] == 12)
         return "12 bits";
+    // libjpeg-turbo 3 converts lossless files to RGB from RGB only; every other conversion asked
+    // for here is one that the DCT-coded kinds have.
+    if (manager.msg_code == JERR_CONVERSION_NOTIMPL)
+        return "lossless, not RGB";
     return nullptr;
 }
 
@@ -108,6 +113,17 @@ bool SupportedColourSpace(const jpeg_decompress_struct& cinfo, JpegError* error)
     return false;
 }
 
+// False, with the precision named in the error, for samples of other than 8 bits. libjpeg-turbo 3
+// reads the headers of 12-bit files and of lossless ones of 2 to 16 bits; their samples would be
+// refused late as if damaged or, below 8 bits, come out unscaled and so too dark.
+bool EightBitSamples(const jpeg_decompress_struct& cinfo, JpegError* error) {
+    if (cinfo.data_precision == 8)
+        return true;
+    std::snprintf(error->message, sizeof error->message, "%d bits", cinfo.data_precision);
+    error->unsupported = true;
+    return false;
+}
+
 // One pass over the file: with no pixels, the header only (w and h receive the size, arithmetic
 // whether the data is arithmetic-coded); with pixels, the whole image, which must be w by h, and
 // arithmetic is not used.
@@ -124,7 +140,7 @@ bool ReadJpeg(const unsigned char* data, unsigned long size, unsigned char* pixe
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
     if (!pixels) {
-        const bool supported = SupportedColourSpace(cinfo, error);
+        const bool supported = SupportedColourSpace(cinfo, error) && EightBitSamples(cinfo, error);
         *w = static_cast<int>(cinfo.image_width);
         *h = static_cast<int>(cinfo.image_height);
         *arithmetic = cinfo.arith_code;
@@ -264,7 +280,9 @@ PixmapPtr DecodeJPEG(const std::string& bytes, std::string& error) {
         return nullptr;
     }
     if (!ReadJpeg(data, size, pixmap->PixelPtr(0, 0), pixmap->Pitch(), &w, &h, nullptr, &failure)) {
-        error = std::string("truncated or malformed JPEG: ") + failure.message;
+        error = failure.unsupported
+                    ? std::string("unsupported JPEG (") + failure.message + ")"
+                    : std::string("truncated or malformed JPEG: ") + failure.message;
         return nullptr;
     }
     return pixmap;

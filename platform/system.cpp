@@ -53,9 +53,9 @@ bool NoDesktop() {
         return true;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return detail::ShowsNothing(SDL_GetCurrentVideoDriver());
-    // SDL_VIDEODRIVER may list several drivers; SDL tries the first one first.
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    if (!wanted)
+    // The drivers asked for may be several; SDL tries the first one first.
+    const char* wanted = detail::WantedVideoDrivers();
+    if (!wanted || !*wanted)
         return false;
     std::string first(wanted);
     first.resize(std::min(first.size(), first.find(',')));

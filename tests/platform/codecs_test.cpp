@@ -368,6 +368,53 @@ std::string WriteJpegFixture(const JpegFixture& f) {
     return out;
 }
 
+// libjpeg-turbo 3 reads and writes lossless files.
+#if LIBJPEG_TURBO_VERSION_NUMBER >= 3000000
+#define JPEG_LOSSLESS_READ 1
+// A lossless JPEG of w by h pixels of components samples (1 or 3: grey or RGB) of precision bits
+// (at most 8), stored as they are; false where libjpeg fails.
+bool WriteLosslessRows(const std::vector<JSAMPLE>* samples, int w, int h, int components,
+                       int precision, unsigned char** out, unsigned long* size) {
+    jpeg_compress_struct cinfo;
+    JpegFixtureError error;
+    cinfo.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegFixtureFail;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, out, size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.data_precision = precision;
+    jpeg_set_defaults(&cinfo);
+    jpeg_enable_lossless(&cinfo, 1, 0);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(samples->data()) + cinfo.next_scanline * w * components;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+std::string WriteLosslessJpeg(const std::vector<JSAMPLE>& samples, int w, int h, int components,
+                              int precision) {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::string out;
+    if (WriteLosslessRows(&samples, w, h, components, precision, &buffer, &size))
+        out.assign(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    EXPECT_FALSE(out.empty());
+    return out;
+}
+#endif
+
 TEST(Codecs, PngRoundTripsKeepEveryPixelAndAlpha) {
     TempDir dir;
     struct Case {
@@ -776,7 +823,8 @@ TEST(Codecs, JpegPixelsPerByteGuardSparesValidFiles) {
     ExpectRejected(forged, "too large", "arithmetic JPEG beyond the pixel limit");
 }
 
-// Valid files of kinds that are not read are refused by name, not as damaged.
+// Valid files of kinds that are not read are refused by name, not as damaged. Which kinds those
+// are depends on the library: libjpeg-turbo 3 reads lossless RGB files of 8 bits a sample.
 TEST(Codecs, JpegKindsNotReadAreNamed) {
     const std::string baseline = WriteJpegFixture({16, 16, false, false, JpegFixture::SEQUENTIAL});
     const size_t frame = baseline.find("\xFF\xC0");
@@ -792,7 +840,7 @@ TEST(Codecs, JpegKindsNotReadAreNamed) {
         std::string file;
         const char* refusal;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"CMYK", WriteJpegFixture({16, 16, false, false, JpegFixture::SEQUENTIAL, 4, JCS_CMYK}),
          "unsupported JPEG (CMYK)"},
         {"YCCK", WriteJpegFixture({16, 16, false, false, JpegFixture::SEQUENTIAL, 4, JCS_YCCK}),
@@ -800,17 +848,52 @@ TEST(Codecs, JpegKindsNotReadAreNamed) {
         {"two components",
          WriteJpegFixture({16, 16, false, false, JpegFixture::SEQUENTIAL, 2, JCS_UNKNOWN}),
          "unsupported JPEG (2 components)"},
-        {"lossless (SOF3)", withFrame('\xC3', 8), "unsupported JPEG (lossless)"},
-        {"lossless, arithmetic (SOF11)", withFrame('\xCB', 8), "unsupported JPEG (lossless)"},
         {"hierarchical (SOF5)", withFrame('\xC5', 8), "unsupported JPEG (hierarchical)"},
         {"12-bit", withFrame('\xC0', 12), "unsupported JPEG (12 bits)"},
-        {"9-bit", withFrame('\xC0', 9), "malformed JPEG: Unsupported JPEG data precision 9"},
+        {"12-bit, extended (SOF1)", withFrame('\xC1', 12), "unsupported JPEG (12 bits)"},
     };
+#ifdef JPEG_LOSSLESS_READ
+    // Of 8 bits a sample, and RGB, which is all that the library converts to RGB. Samples of fewer
+    // bits would come out unscaled, too dark.
+    const std::vector<JSAMPLE> dim(16 * 16 * 3, 0x20);
+    cases.push_back(
+        {"lossless, 6-bit", WriteLosslessJpeg(dim, 16, 16, 3, 6), "unsupported JPEG (6 bits)"});
+    cases.push_back({"lossless, 12-bit", withFrame('\xC3', 12), "unsupported JPEG (12 bits)"});
+    cases.push_back({"lossless, greyscale", WriteLosslessJpeg(dim, 16, 16, 1, 8),
+                     "unsupported JPEG (lossless, not RGB)"});
+    // The library writes no lossless YCbCr: the baseline file's frame, YCbCr, as a lossless one.
+    cases.push_back(
+        {"lossless, YCbCr", withFrame('\xC3', 8), "unsupported JPEG (lossless, not RGB)"});
+#else
+    cases.push_back({"lossless (SOF3)", withFrame('\xC3', 8), "unsupported JPEG (lossless)"});
+    cases.push_back(
+        {"lossless, arithmetic (SOF11)", withFrame('\xCB', 8), "unsupported JPEG (lossless)"});
+#endif
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(DecodePixmap(c.file, &error), nullptr) << c.what;
         EXPECT_EQ(error, c.refusal) << c.what;
     }
+
+    // A precision that no JPEG process has is damage.
+    std::string error;
+    EXPECT_EQ(DecodePixmap(withFrame('\xC0', 9), &error), nullptr);
+    EXPECT_EQ(error.rfind("malformed JPEG: ", 0), 0u) << error;
+
+#ifdef JPEG_LOSSLESS_READ
+    // Where lossless files are read, each pixel comes back as stored.
+    const PixmapPtr pattern = Pattern(13, 7, PF_RGB888);
+    std::vector<JSAMPLE> rgb;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const uint32_t argb = pattern->ReadPixel(x, y);
+            for (int shift : {16, 8, 0})
+                rgb.push_back(JSAMPLE((argb >> shift) & 255));
+        }
+    const PixmapPtr lossless = DecodePixmap(WriteLosslessJpeg(rgb, 13, 7, 3, 8), &error);
+    ASSERT_TRUE(lossless) << error;
+    ExpectSamePixels(*pattern, *lossless);
+#endif
 }
 
 TEST(Codecs, TruncatedAndMalformedFilesLoadAsNothingWithTheReason) {

@@ -1,3 +1,4 @@
+#include "platform/events_internal.h"
 #include "platform/input.h"
 #include "platform/system.h"
 
@@ -210,19 +211,22 @@ TEST_F(Events, DroppingInputKeepsTheOtherEventsInOrder) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_n;
     push(e);
+    // Text and a wheel step as SDL hands them over, after the key: pushed in SDL 2's layout, they
+    // would not reach SDL 3's SDL 2 layer whole.
+    PollSystem();
     std::memset(&e, 0, sizeof e);
     e.type = SDL_TEXTINPUT;
     std::strcpy(e.text.text, "n");
-    push(e);
+    detail::TranslateSdlEvent(e);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    detail::TranslateSdlEvent(e);
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     push(e);
     e.type = SDL_MOUSEBUTTONUP;
-    push(e);
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = 1;
     push(e);
     std::memset(&e, 0, sizeof e);
     e.type = SDL_WINDOWEVENT;
@@ -262,10 +266,14 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
     e.key.keysym.sym = SDLK_a;
     push(e);
 
+    // Text input and wheel steps as SDL hands them over, in order: pushed in SDL 2's layout, they
+    // would not reach SDL 3's SDL 2 layer whole (it holds text by a pointer, and takes a wheel's
+    // whole steps from a field of its own).
+    PollSystem();
     std::memset(&e, 0, sizeof e);
     e.type = SDL_TEXTINPUT;
     std::strcpy(e.text.text, "x\xC3\xA9\xE2\x82\xAC"); // x, e acute, euro sign (beyond 255)
-    push(e);
+    detail::TranslateSdlEvent(e);
 
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -277,11 +285,12 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
     e.button.button = SDL_BUTTON_RIGHT;
     push(e);
 
+    PollSystem();
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = 2;
     e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-    push(e);
+    detail::TranslateSdlEvent(e);
 
     std::memset(&e, 0, sizeof e);
     e.type = SDL_WINDOWEVENT;

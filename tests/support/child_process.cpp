@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -116,18 +117,27 @@ ChildProcess StartChild(const std::string& program,
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return child;
+    // SDL 3's SDL 2 layer copies these into SDL 3's names in this process's environment, where SDL
+    // 3 in the child would find them: a change to one is a change to both.
+    static const std::pair<std::string, std::string> SDL3_NAMES[] = {
+        {"SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"}, {"SDL_AUDIODRIVER", "SDL_AUDIO_DRIVER"}};
+    std::vector<std::pair<std::string, std::string>> changes = environment;
+    for (const auto& [name, value] : environment)
+        for (const auto& [sdl2, sdl3] : SDL3_NAMES)
+            if (name == sdl2)
+                changes.emplace_back(sdl3, value);
     // All made here: posix_spawn runs nothing of this process's own in the child.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool changed = false;
-        for (const auto& change : environment)
+        for (const auto& change : changes)
             changed = changed || change.first == name;
         if (!changed)
             env.push_back(entry);
     }
-    for (const auto& [name, value] : environment)
+    for (const auto& [name, value] : changes)
         if (!value.empty())
             env.push_back(name + "=" + value);
     std::vector<char*> envp;

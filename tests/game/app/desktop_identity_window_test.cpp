@@ -1,8 +1,8 @@
 // The game as a desktop sees it, on X servers of the test's own: its window's class is the desktop
 // entry's ID, and the window carries the icon that the build installs (every size, pixel for
-// pixel) in a window, full screen and back. A launcher's startup notification ends once the
-// window shows. A missing or damaged icon costs the window that icon and one line on standard
-// error, nothing more.
+// pixel, a few pixels against their known values) in a window, full screen and back. A launcher's
+// startup notification ends once the window shows. A missing or damaged icon costs the window
+// that icon and one line on standard error, nothing more.
 
 #include "framework/shell/game.h"
 #include "game/board/program_data.h"
@@ -108,6 +108,38 @@ std::vector<Icon> IconFiles(const std::string& folder, const std::vector<int>& s
     return icons;
 }
 
+// Pixels of the build's icons as drawn, checked by hand, in flat areas that any renderer fills
+// alike: the clear corner, the square's dark edge, the pawn's collar. Their channels all differ,
+// so a swapped order, in the decoder or on the way to the window, shows.
+struct IconPixel {
+    int size, x, y;
+    uint32_t argb;
+};
+constexpr IconPixel ICON_PIXELS[] = {
+    {16, 0, 0, 0x00000000},    {32, 2, 16, 0xFF3B2810},     {48, 3, 24, 0xFF3B2810},
+    {64, 5, 32, 0xFF3B2810},   {64, 32, 29, 0xFF6F96E0},    {128, 10, 64, 0xFF3B2810},
+    {128, 64, 58, 0xFF6F96E0}, {128, 127, 127, 0x00000000},
+};
+
+// The pixels of ICON_PIXELS that the icons of their size hold otherwise, or "".
+std::string PixelsThatDiffer(const std::vector<Icon>& icons) {
+    std::string differ;
+    for (const IconPixel& p : ICON_PIXELS)
+        for (const Icon& icon : icons) {
+            if (icon.w != p.size || icon.h != p.size ||
+                icon.argb.size() != static_cast<size_t>(icon.w) * icon.h)
+                continue;
+            const uint32_t argb = icon.argb[static_cast<size_t>(p.y) * icon.w + p.x];
+            if (argb != p.argb) {
+                char line[80];
+                std::snprintf(line, sizeof line, " %dx%d at %d,%d: %08X, not %08X", p.size, p.size,
+                              p.x, p.y, argb, p.argb);
+                differ += line;
+            }
+        }
+    return differ;
+}
+
 std::string Sizes(const std::vector<Icon>& icons) {
     std::string sizes;
     for (const Icon& icon : icons)
@@ -142,6 +174,14 @@ std::string TextProperty(Display* x, Window window, const char* name) {
     return text;
 }
 
+// WM_CLASS's class is the desktop entry's ID: desktops match a window to its entry by the class.
+// The instance is the ID too under SDL 2, the program's file name under SDL 3 (as X's conventions
+// name it); neither keeps the window from its entry.
+void ExpectClass(Display* x, Window window, const std::string& program) {
+    const std::string both = ClassOf(x, window);
+    EXPECT_TRUE(both == APP_ID + ", " + APP_ID || both == program + ", " + APP_ID) << both;
+}
+
 Window ProgramWindowId() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -155,10 +195,12 @@ void ExpectIdentity(Display* x, const std::string& when) {
     SCOPED_TRACE(when);
     const Window window = ProgramWindowId();
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(ClassOf(x, window), APP_ID + ", " + APP_ID);
+    ExpectClass(x, window, fs::read_symlink("/proc/self/exe").filename());
     const std::vector<Icon> shown = IconsOn(x, window);
-    EXPECT_TRUE(shown == IconFiles(platform::IconThemePlaces().front(), ICON_SIZES))
-        << "the window's icon has" << Sizes(shown);
+    const std::vector<Icon> files = IconFiles(platform::IconThemePlaces().front(), ICON_SIZES);
+    EXPECT_TRUE(shown == files) << "the window's icon has" << Sizes(shown);
+    EXPECT_EQ(PixelsThatDiffer(files), "") << "as read from the files";
+    EXPECT_EQ(PixelsThatDiffer(shown), "") << "on the window";
 }
 
 // In the process of the test's own: the desktop must stand before the display opens.
@@ -304,9 +346,10 @@ TEST_P(GameWithoutItsIcon, RunsWithoutItSayingSoOnceAndEndsTheStartupNotificatio
     })) << "no title in a window";
     ASSERT_FALSE(ended) << "status " << status << "\n" << testing_support::ReadErrorOutput(game);
 
-    EXPECT_EQ(ClassOf(x, window), APP_ID + ", " + APP_ID);
+    ExpectClass(x, window, "pelorin-demo");
     const std::vector<Icon> shown = IconsOn(x, window);
     EXPECT_TRUE(shown == IconFiles(theme, intact)) << "the window's icon has" << Sizes(shown);
+    EXPECT_EQ(PixelsThatDiffer(shown), "");
     EXPECT_EQ(TextProperty(x, window, "_NET_STARTUP_ID"), c.startupId);
     // Sent once the window showed, before the title: all here once the server has answered.
     XSync(x, False);

@@ -812,8 +812,9 @@ public:
     GameAtItsBox& operator=(const GameAtItsBox&) = delete;
 
     // Waits until the box's window is on the desktop (by then the processes that show it run, and
-    // box holds them); "" once it is, else why not.
-    std::string AwaitBox() {
+    // box holds them); "" once it is, else why not. inGame: the game shows the box itself, which
+    // SDL 2 does in a fork of the game and SDL 3 in the game's own process.
+    std::string AwaitBox(bool inGame = false) {
         if (game.pid <= 0)
             return "not started";
         bool endedEarly = false;
@@ -827,7 +828,7 @@ public:
         if (!shown)
             return "no box";
         box = Descendants(game.pid);
-        return box.empty() ? "no process shows the box" : "";
+        return box.empty() && !inGame ? "no process shows the box" : "";
     }
     // The signal, or the player's answer when signal is 0; a run that goes on after the box (a
     // restored one) then goes on to its title screen, where it is asked to end.
@@ -976,10 +977,11 @@ TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEnd
         testing_support::PrivateDesktop desktop(1024, 768, false);
         ASSERT_EQ(desktop.Error(), "");
         GameAtItsBox run(exe, desktop, true, c.box == Box::Refused);
-        ASSERT_EQ(run.AwaitBox(), "");
-        // SDL's fork of the game shows it; no program of the box runs.
-        ASSERT_EQ(run.box.size(), 1u);
-        EXPECT_EQ(testing_support::ProgramOf(run.box[0].pid), exe);
+        ASSERT_EQ(run.AwaitBox(true), "");
+        // The game's own process or its fork by SDL shows it; no program of the box runs.
+        ASSERT_LE(run.box.size(), 1u);
+        for (const Process& p : run.box)
+            EXPECT_EQ(testing_support::ProgramOf(p.pid), exe);
         // Restored before the notice.
         EXPECT_EQ(ccReadIniLine(run.settings, "music volume"),
                   ccReadIniLine(platform::AppDir() + "data/Default.ini", "music volume"));
