@@ -100,8 +100,9 @@ void CloseAllBut(int kept, int alsoKept, unsigned limit) {
 // The child's side, up to the exec: only async-signal-safe calls, since other threads of the game
 // (sound) may hold locks.
 [[noreturn]] void BecomeProgram(const char* program, char* const* argv, pid_t game, bool ownGroup,
-                                int errorFd, unsigned descriptorLimit, const int (&answer)[2],
-                                const int (&go)[2], const int (&report)[2]) {
+                                int errorFd, int inputFd, unsigned descriptorLimit,
+                                const int (&answer)[2], const int (&go)[2],
+                                const int (&report)[2]) {
     // Ends with the thread that started it, which waits for it, and so with the game; a game gone
     // already, before the line above, is seen here.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -135,6 +136,8 @@ void CloseAllBut(int kept, int alsoKept, unsigned limit) {
     dup2(answer[1], STDOUT_FILENO);
     if (errorFd != -1)
         dup2(errorFd, STDERR_FILENO);
+    if (inputFd != -1)
+        dup2(inputFd, STDIN_FILENO);
     CloseAllBut(go[0], report[1], descriptorLimit);
     // Held until the game has the process's descriptor: until then its number is all there is.
     char word = 0;
@@ -149,7 +152,7 @@ void CloseAllBut(int kept, int alsoKept, unsigned limit) {
 } // namespace
 
 TChildProgram::TChildProgram(const std::string& name, const std::vector<std::string>& args,
-                             bool ownGroup, int errorFd) {
+                             bool ownGroup, int errorFd, int inputFd) {
     std::string program = HelperProgram(name);
     if (program.empty())
         return;
@@ -178,8 +181,8 @@ TChildProgram::TChildProgram(const std::string& name, const std::vector<std::str
     const unsigned descriptorLimit = DescriptorLimit();
     const pid_t pid = fork();
     if (pid == 0)
-        BecomeProgram(program.c_str(), argv.data(), game, ownGroup, errorFd, descriptorLimit,
-                      answer, go, report);
+        BecomeProgram(program.c_str(), argv.data(), game, ownGroup, errorFd, inputFd,
+                      descriptorLimit, answer, go, report);
     close(answer[1]);
     close(go[0]);
     close(report[1]);

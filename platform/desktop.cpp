@@ -84,12 +84,16 @@ std::vector<PixmapPtr> ReadIcons() {
     return {};
 }
 
-void PutIcon(SDL_Window* window) {
+const std::vector<PixmapPtr>& Icons() {
     if (!I.iconRead) {
         I.icons = ReadIcons();
         I.iconRead = true;
     }
-    if (I.icons.empty() || detail::SetX11Icon(window, I.icons))
+    return I.icons;
+}
+
+void PutIcon(SDL_Window* window) {
+    if (Icons().empty() || detail::SetX11Icon(window, I.icons))
         return;
     PixmapPtr one = I.icons.front();
     for (const PixmapPtr& icon : I.icons)
@@ -154,6 +158,20 @@ void BoxShown() {
     else
         EndX11StartupWithoutWindow(I.startupId);
     I.startupId.clear();
+}
+
+std::vector<uint32_t> BoxIcon() {
+    if (!I.iconWanted)
+        return {};
+    std::vector<uint32_t> items;
+    for (const PixmapPtr& icon : Icons()) {
+        items.push_back(static_cast<uint32_t>(icon->Width()));
+        items.push_back(static_cast<uint32_t>(icon->Height()));
+        for (int y = 0; y < icon->Height(); ++y)
+            for (int x = 0; x < icon->Width(); ++x)
+                items.push_back(icon->ReadPixel(x, y));
+    }
+    return items;
 }
 
 } // namespace detail

@@ -5,6 +5,7 @@
 #include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
+#include "platform/message_box/x11_message_box.h"
 #include "platform/system_internal.h"
 #include "platform/utf8_internal.h"
 
@@ -74,7 +75,12 @@ constexpr int BOX_POLL_MS = 10;
 // process could not be closed so, and a fork of this process without a new program would share
 // its SDL and X state. In a process group of its own: a terminal's Ctrl-C is the game's to answer.
 bool ShowBoxInItsOwnProcess(const std::string& title, const std::string& text, bool serious) {
-    detail::TChildProgram box(MESSAGE_BOX_PROGRAM, {title, serious ? "1" : "0", text}, true);
+    // The window's icon goes with it on its standard input (too large for an argument).
+    const int icon = detail::IconFile(detail::BoxIcon());
+    detail::TChildProgram box(MESSAGE_BOX_PROGRAM, {title, serious ? "1" : "0", text}, true, -1,
+                              icon);
+    if (icon != -1)
+        close(icon);
     if (!box.Started())
         return false;
     while (!box.WaitForEnd(BOX_POLL_MS)) {
@@ -99,15 +105,18 @@ void EndWithTheGame() {
         _exit(1);
 }
 
-// The box in this process, which SDL waits for without end: a request to end there ends the game
-// at once, as it did before the game caught it. Nothing is lost: what must be written (the restored
-// settings before their notice, the fatal log before its box) is written before a box is shown.
+// The box in this process, drawn here on X as the box program draws it, else SDL's, which waits
+// for it without end: a request to end there ends the game at once, as it did before the game
+// caught it. Nothing is lost: what must be written (the restored settings before their notice,
+// the fatal log before its box) is written before a box is shown.
 void ShowBoxInThisProcess(const std::string& title, const std::string& text, bool serious) {
     static std::once_flag watch;
     std::call_once(watch, [] { pthread_atfork(nullptr, nullptr, EndWithTheGame); });
     detail::TRequestsEndAtOnce atOnce;
     if (detail::EndRequested())
         return; // asked just before its default action was back
+    if (detail::ShowX11MessageBox(title, text, detail::WindowClass(), detail::BoxIcon()))
+        return;
     boxParent = getpid();
     boxInThisProcess = true;
     const Uint32 kind = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;

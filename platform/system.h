@@ -33,7 +33,9 @@ void SetDelayHandler(std::function<void(int)> handler);
 // nobody watches), the text goes to standard error only. The box runs in a process of its own (the
 // program pelorin-message-box, see HelperProgram; in this process where that is missing): a request
 // to end (EVENT_APPTERMINATE, see CatchRequestsToEnd) closes it, process and all, and stays pending
-// for the next poll; while one is pending no box is shown.
+// for the next poll; while one is pending no box is shown. On X the box is the game's to the
+// window manager, whichever process shows it: the class of the game's window, the process that
+// shows it, and the window's icon once SetWindowIcon has asked for it.
 void Notify(const std::string& text, bool serious = false);
 // Replaces the message box (tests record the text). An empty function restores the real one.
 void SetNotifyHandler(std::function<void(const std::string&, bool)> handler);

@@ -4,6 +4,7 @@
 #include "framework/shell/game.h"
 #include "framework/util/error.h"
 #include "framework/util/ini.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 #include <vector>
@@ -59,9 +60,15 @@ int TGame::SetSubPathWrapper(const std::string& folderName) {
     SetSubPath(folderName);
     // Said only now, so that its error log goes to the game folder: before it, the log would go to
     // the working directory, which may be any folder (the installed data's, or one not the
-    // player's).
-    if (DataInAppBundle == 1 && platform::DataDir().empty())
+    // player's). A first start has no game folder yet: it is made as Init would make it, so that
+    // a start from a menu, with no terminal to read, leaves its line too. Only under the user's
+    // data folder: where there is none (no home), nothing is made; where it cannot be made (a
+    // read-only home), the log is skipped and the message is all there is.
+    if (DataInAppBundle == 1 && platform::DataDir().empty()) {
+        if (UseCorrectPath && !platform::SharedUserDataFolder().empty())
+            platform::CreateDir(SubPath, true);
         ccRunTimeError(NoDataText(), 1);
+    }
     return 0;
 }
 

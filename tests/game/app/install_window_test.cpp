@@ -1,7 +1,7 @@
 // The game as its install rules lay it out: this very build installed into a prefix that is then
 // moved and made read-only. The game finds its data and its helper programs from where it stands,
 // shows its title and ends in order, and nothing under the prefix changes. Where its data is in
-// neither place it looks in, it ends with a word that names both.
+// neither place it looks in, it ends with a word that names both, logged in its game folder.
 
 #include "framework/util/ini.h"
 #include "platform/files.h"
@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -222,32 +223,81 @@ TEST(Install, AMovedReadOnlyPrefixRunsTheGameAndStaysAsInstalled) {
         EXPECT_TRUE(after.count(path)) << "removed: " << path;
 }
 
-TEST(Install, WithTheDataInNeitherPlaceTheGameEndsNamingBoth) {
+// A first start from a menu has no terminal: the game folder is made where Init would make it
+// (the user's data folder: XDG_DATA_HOME when it is an absolute path, else ~/.local/share), so
+// that the error is logged there too. Nothing is made elsewhere (a relative XDG_DATA_HOME is not a
+// folder of the working directory's), and a home where nothing can be made costs only the log.
+TEST(Install, WithTheDataInNeitherPlaceTheGameEndsNamingBothAndLogsIt) {
+    struct Case {
+        const char* name;
+        const char* dataHome;  // XDG_DATA_HOME under the home ("/..."), else as it is given
+        bool folderStands;     // the game folder was made by an earlier run
+        const char* logFolder; // under the home; "" where none can be written
+    };
+    // Under the root folder, where the game is started: a relative name must not be made there.
+    const std::string relative = "pelorin-relative-data-home-" + std::to_string(getpid());
+    const Case cases[] = {
+        {"folder made before", "/data", true, "data/Pelorin Demo/"},
+        {"fresh XDG_DATA_HOME", "/fresh/data", false, "fresh/data/Pelorin Demo/"},
+        {"no XDG_DATA_HOME", "", false, ".local/share/Pelorin Demo/"},
+        {"relative XDG_DATA_HOME", relative.c_str(), false, ".local/share/Pelorin Demo/"},
+        {"home that cannot hold it", "", false, ""},
+    };
     TempDir dir;
     const std::string root = fs::canonical(dir.Path()).string() + "/";
     const std::string program = root + BINDIR + "/pelorin-demo";
     ASSERT_TRUE(platform::CreateDir(root + BINDIR, true));
     ASSERT_TRUE(platform::CopyFile(BUILD + "/bin/pelorin-demo", program));
     ASSERT_EQ(chmod(program.c_str(), 0755), 0);
-    // The game folder stands already, so that the error can be logged there.
-    TempDir home;
-    const std::string folder = home.Path() + "Pelorin Demo/";
-    ASSERT_TRUE(platform::CreateDir(folder, true));
-
-    ChildProcess game = testing_support::StartChild(
-        program,
-        {{"HOME", home.Path()}, {"XDG_DATA_HOME", home.Path()}, {"PELORIN_HEADLESS", "1"}});
-    ASSERT_GT(game.pid, 0);
-    int status = 0;
-    ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "the game runs on";
-    const std::string errors = testing_support::ReadErrorOutput(game);
-    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
     const std::string message = "Cannot find the game's data: looked for the folder \"Data\" in " +
                                 root + BINDIR + "/ and in " + root + DATADIR + "/";
-    EXPECT_NE(errors.find(message + "\n"), std::string::npos) << errors;
-    EXPECT_NE(testing_support::ReadTextFile(folder + "ErrorLog.txt").find(message + "\r\n"),
-              std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tree;
+        // A home that cannot hold a folder, whoever runs the test (root writes anywhere): a file.
+        std::string home = tree.Path() + "home/";
+        if (!*c.logFolder) {
+            home = tree.Path() + "home-file";
+            ASSERT_TRUE(testing_support::WriteTextFile(home, ""));
+        } else {
+            ASSERT_TRUE(platform::CreateDir(home, false));
+        }
+        const std::string dataHome = c.dataHome[0] == '/' ? home + (c.dataHome + 1) : c.dataHome;
+        if (c.folderStands) {
+            ASSERT_TRUE(platform::CreateDir(home + c.logFolder, true));
+        }
+
+        ChildProcess game = testing_support::StartChild(
+            program, {{"HOME", home}, {"XDG_DATA_HOME", dataHome}, {"PELORIN_HEADLESS", "1"}});
+        ASSERT_GT(game.pid, 0);
+        int status = 0;
+        ASSERT_TRUE(testing_support::WaitChild(game, 60, status)) << "the game runs on";
+        const std::string errors = testing_support::ReadErrorOutput(game);
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << errors;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+        EXPECT_NE(errors.find(message + "\n"), std::string::npos) << errors;
+        if (*c.logFolder) {
+            EXPECT_NE(testing_support::ReadTextFile(home + c.logFolder + "ErrorLog.txt")
+                          .find(message + "\r\n"),
+                      std::string::npos);
+        }
+        // The game folder and the folders above it, nothing else.
+        std::set<std::string> made;
+        for (const auto& [path, entry] : Tree(tree.Path()))
+            made.insert(path);
+        std::set<std::string> expected;
+        if (*c.logFolder) {
+            expected = {"home", "home/" + std::string(c.logFolder) + "ErrorLog.txt"};
+            const std::string folder = c.logFolder;
+            for (size_t slash = folder.find('/'); slash != std::string::npos;
+                 slash = folder.find('/', slash + 1))
+                expected.insert("home/" + folder.substr(0, slash));
+        } else {
+            expected = {"home-file"};
+        }
+        EXPECT_EQ(made, expected);
+        EXPECT_FALSE(fs::exists("/" + relative));
+    }
 }
 
 } // namespace

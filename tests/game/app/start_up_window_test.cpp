@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
 #include "tests/support/private_desktop.h"
@@ -28,11 +29,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -812,9 +815,9 @@ public:
     GameAtItsBox& operator=(const GameAtItsBox&) = delete;
 
     // Waits until the box's window is on the desktop (by then the processes that show it run, and
-    // box holds them); "" once it is, else why not. inGame: the game shows the box itself, which
-    // SDL 2 does in a fork of the game and SDL 3 in the game's own process.
-    std::string AwaitBox(bool inGame = false) {
+    // box holds them); "" once it is, else why not. inTheGame: the game shows it itself, and no
+    // other process runs.
+    std::string AwaitBox(bool inTheGame = false) {
         if (game.pid <= 0)
             return "not started";
         bool endedEarly = false;
@@ -828,7 +831,9 @@ public:
         if (!shown)
             return "no box";
         box = Descendants(game.pid);
-        return box.empty() && !inGame ? "no process shows the box" : "";
+        if (inTheGame)
+            return box.empty() ? "" : "another process shows the box";
+        return box.empty() ? "no process shows the box" : "";
     }
     // The signal, or the player's answer when signal is 0; a run that goes on after the box (a
     // restored one) then goes on to its title screen, where it is asked to end.
@@ -941,7 +946,7 @@ TEST(StartUp, ARequestToEndAtAStartUpMessageBoxClosesItAsAnAnswerWould) {
 }
 
 // A copy of the game's folder whose box program is missing, or crashes, or cannot be held (process
-// descriptors refused): the restore notice is shown in the game's own process, where nothing can
+// descriptors refused): the restore notice is shown by the game's own process, where nothing can
 // close it but the player. A request to end there ends the game at once, with nothing lost (the
 // restore is written before its notice) and nothing of the box left; a box that the player answers
 // is followed by a run that answers the requests to end in order again.
@@ -977,11 +982,8 @@ TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEnd
         testing_support::PrivateDesktop desktop(1024, 768, false);
         ASSERT_EQ(desktop.Error(), "");
         GameAtItsBox run(exe, desktop, true, c.box == Box::Refused);
+        // The game draws it; no program of the box runs.
         ASSERT_EQ(run.AwaitBox(true), "");
-        // The game's own process or its fork by SDL shows it; no program of the box runs.
-        ASSERT_LE(run.box.size(), 1u);
-        for (const Process& p : run.box)
-            EXPECT_EQ(testing_support::ProgramOf(p.pid), exe);
         // Restored before the notice.
         EXPECT_EQ(ccReadIniLine(run.settings, "music volume"),
                   ccReadIniLine(platform::AppDir() + "data/Default.ini", "music volume"));
@@ -999,6 +1001,215 @@ TEST(StartUp, WithoutAWorkingBoxProgramTheNoticeIsShownInTheGameAndARequestToEnd
             EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0)
                 << end.status << end.errors;
         EXPECT_EQ(ccReadIniLine(run.settings, "profile name"), "Ada");
+    }
+}
+
+// What a window says of itself when it asks to be mapped: what a window manager reads when it
+// takes the window on.
+struct WindowAtItsMap {
+    std::string title, wmClass, machine;
+    long pid = -1;
+    std::vector<uint32_t> icon; // _NET_WM_ICON's items
+};
+
+// The least of a window manager, of the test's own: it takes over the mapping of the desktop's
+// windows, reads each window as it asks to be mapped, then maps it. What it reads was set before
+// the map, whatever the timing: the server handles a client's requests in order.
+class LookingWindowManager {
+public:
+    explicit LookingWindowManager(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
+        if (!x_)
+            return;
+        XSelectInput(x_, DefaultRootWindow(x_), SubstructureRedirectMask);
+        XSync(x_, False);
+    }
+    ~LookingWindowManager() { Stop(); }
+    LookingWindowManager(const LookingWindowManager&) = delete;
+    LookingWindowManager& operator=(const LookingWindowManager&) = delete;
+
+    bool Open() const { return x_ != nullptr; }
+    // Handles the requests that wait; seen gets the windows asked to be mapped meanwhile.
+    void Serve() {
+        if (!x_)
+            return;
+        // A window may be gone before it is read (the desktop's own, a launcher's message).
+        const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        while (XPending(x_)) {
+            XEvent e;
+            XNextEvent(x_, &e);
+            if (e.type == MapRequest) {
+                seen.push_back(Read(e.xmaprequest.window));
+                XMapWindow(x_, e.xmaprequest.window);
+            } else if (e.type == ConfigureRequest) {
+                const XConfigureRequestEvent& r = e.xconfigurerequest;
+                XWindowChanges changes{r.x,     r.y,     r.width, r.height, r.border_width,
+                                       r.above, r.detail};
+                XConfigureWindow(x_, r.window, static_cast<unsigned>(r.value_mask), &changes);
+            }
+        }
+        XSync(x_, False);
+        XSetErrorHandler(before);
+    }
+    // Lets go of the desktop: windows are mapped as they ask again.
+    void Stop() {
+        if (x_)
+            XCloseDisplay(x_);
+        x_ = nullptr;
+    }
+
+    std::vector<WindowAtItsMap> seen;
+
+private:
+    std::vector<unsigned long> Items(Window w, const char* name, Atom type, int format) {
+        Atom got = 0;
+        int gotFormat = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(x_, w, XInternAtom(x_, name, False), 0, 1 << 24, False, type, &got,
+                               &gotFormat, &items, &after, &data) == Success &&
+            data && gotFormat == format) {
+            // Format 32 comes as longs.
+            for (unsigned long i = 0; i < items; ++i)
+                values.push_back(format == 32 ? reinterpret_cast<const unsigned long*>(data)[i]
+                                              : data[i]);
+        }
+        if (data)
+            XFree(data);
+        return values;
+    }
+    std::string Text(Window w, const char* name) {
+        const std::vector<unsigned long> bytes = Items(w, name, AnyPropertyType, 8);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    WindowAtItsMap Read(Window w) {
+        WindowAtItsMap seen;
+        seen.title = Text(w, "WM_NAME");
+        seen.machine = Text(w, "WM_CLIENT_MACHINE");
+        XClassHint hint{};
+        if (XGetClassHint(x_, w, &hint)) {
+            seen.wmClass = std::string(hint.res_name ? hint.res_name : "") + ", " +
+                           (hint.res_class ? hint.res_class : "");
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        const std::vector<unsigned long> pid = Items(w, "_NET_WM_PID", XA_CARDINAL, 32);
+        if (pid.size() == 1)
+            seen.pid = static_cast<long>(pid[0]);
+        for (unsigned long item : Items(w, "_NET_WM_ICON", XA_CARDINAL, 32))
+            seen.icon.push_back(static_cast<uint32_t>(item));
+        return seen;
+    }
+
+    Display* x_;
+};
+
+// The icon the build installs, every size a window carries, as _NET_WM_ICON holds it.
+std::vector<uint32_t> InstalledIcon() {
+    std::vector<uint32_t> items;
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const platform::PixmapPtr icon = platform::LoadPixmap(
+            platform::IconThemePlaces().front() + name + "/apps/" + PELORIN_APP_ID + ".png");
+        if (!icon)
+            return {};
+        items.push_back(static_cast<uint32_t>(icon->Width()));
+        items.push_back(static_cast<uint32_t>(icon->Height()));
+        for (int y = 0; y < icon->Height(); ++y)
+            for (int x = 0; x < icon->Width(); ++x)
+                items.push_back(icon->ReadPixel(x, y));
+    }
+    return items;
+}
+
+// The sizes of an icon's items, for a failure to show.
+std::string IconSizes(const std::vector<uint32_t>& items) {
+    std::string sizes;
+    for (size_t at = 0; at + 1 < items.size(); at += 2 + size_t{items[at]} * items[at + 1])
+        sizes += " " + std::to_string(items[at]) + "x" + std::to_string(items[at + 1]);
+    return sizes.empty() ? " none" : sizes;
+}
+
+// The message box of start-up, whether its program or the game itself shows it, is the game's to a
+// window manager from the moment it takes the box on: the game's class (the desktop entry's ID,
+// as the game's window has it), the process that shows it with its machine, and the game's icon
+// at every size its window carries. The box is answered as before.
+TEST(StartUp, TheStartUpMessageBoxIsTheGamesWhenAWindowManagerTakesItOn) {
+    struct Case {
+        const char* name;
+        bool restoreNotice; // else the fatal error's box (an X server without OpenGL)
+        bool inTheGame;     // the box program missing: the game shows the box itself
+    };
+    const Case cases[] = {
+        {"restore notice, box program", true, false},
+        {"fatal error, box program", false, false},
+        {"restore notice, the game itself", true, true},
+    };
+    const std::string boxProgram = platform::AppDir() + "pelorin-message-box";
+    const std::vector<uint32_t> icon = InstalledIcon();
+    ASSERT_FALSE(icon.empty());
+    char host[256] = "";
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The game's folder without its box program: the data and the icons linked.
+        testing_support::TempDir bin;
+        std::string exe = platform::AppDir() + "pelorin-demo";
+        if (c.inTheGame) {
+            exe = bin.Path() + "pelorin-demo";
+            ASSERT_TRUE(platform::CopyFile(platform::AppDir() + "pelorin-demo", exe));
+            ASSERT_EQ(chmod(exe.c_str(), 0755), 0);
+            const std::string theme =
+                platform::IconThemePlaces().front().substr(platform::AppDir().size());
+            for (const std::string& name :
+                 {std::string("data"), std::string("Data"), theme.substr(0, theme.find('/'))})
+                ASSERT_EQ(symlink((platform::AppDir() + name).c_str(), (bin.Path() + name).c_str()),
+                          0);
+        }
+        testing_support::PrivateDesktop desktop(1024, 768, false, c.restoreNotice);
+        ASSERT_EQ(desktop.Error(), "");
+        LookingWindowManager manager(desktop.Name());
+        ASSERT_TRUE(manager.Open());
+        GameAtItsBox run(exe, desktop, c.restoreNotice);
+        ASSERT_GT(run.game.pid, 0);
+        int status = 0;
+        bool ended = false;
+        auto boxSeen = [&] {
+            return std::any_of(
+                manager.seen.begin(), manager.seen.end(),
+                [](const WindowAtItsMap& w) { return w.title == GameAtItsBox::TITLE; });
+        };
+        ASSERT_TRUE(Within(60, [&] {
+            manager.Serve();
+            ended = ended || waitpid(run.game.pid, &status, WNOHANG) == run.game.pid;
+            return ended ||
+                   (boxSeen() && desktop.ViewableWindowTitled(GameAtItsBox::TITLE).viewable);
+        })) << "no box";
+        ASSERT_FALSE(ended) << "status " << status;
+        manager.Stop();
+        // The game's own window, where it tried to make one, never asked to be mapped.
+        ASSERT_EQ(manager.seen.size(), 1u);
+        const WindowAtItsMap& box = manager.seen.front();
+        EXPECT_EQ(box.wmClass, std::string(PELORIN_APP_ID) + ", " + PELORIN_APP_ID);
+        EXPECT_EQ(box.machine, host);
+        EXPECT_TRUE(box.icon == icon) << "the box's icon has" << IconSizes(box.icon);
+        ASSERT_EQ(run.AwaitBox(c.inTheGame), "");
+        // The box program, in one process, or the game itself.
+        if (c.inTheGame) {
+            EXPECT_EQ(box.pid, run.game.pid);
+        } else {
+            ASSERT_EQ(run.box.size(), 1u);
+            EXPECT_EQ(testing_support::ProgramOf(run.box[0].pid), boxProgram);
+            EXPECT_EQ(box.pid, run.box[0].pid);
+        }
+
+        ASSERT_TRUE(run.Answer(0, c.restoreNotice));
+        const GameAtItsBox::Ending end = run.AwaitEnd();
+        ASSERT_TRUE(end.ended) << "did not end\n" << end.errors;
+        EXPECT_TRUE(end.boxGone) << "a process of the box still ran";
+        EXPECT_TRUE(end.boxHidden) << "the box was still shown";
+        ASSERT_TRUE(WIFEXITED(end.status)) << end.status << "\n" << end.errors;
+        EXPECT_EQ(WEXITSTATUS(end.status), c.restoreNotice ? 0 : 1) << end.errors;
     }
 }
 
