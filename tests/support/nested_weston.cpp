@@ -1,6 +1,7 @@
 #include "tests/support/nested_weston.h"
 
 #include "tests/support/private_desktop.h"
+#include "tests/support/processes.h"
 #include "tests/support/shown_window.h"
 
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 

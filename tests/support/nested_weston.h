@@ -6,7 +6,6 @@
 // it starts and the folder all go with the object, whatever the test did meanwhile.
 
 #include "tests/support/child_process.h"
-#include "tests/support/processes.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdint>

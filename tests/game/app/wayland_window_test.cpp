@@ -19,16 +19,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,8 +98,7 @@ std::string Describe(const Area& a) {
 // The logical frame as the output shows it in an area: 800 by 600, sampled at the centres of
 // logical pixels (scaled as the game scales its frame to full screen).
 struct Picture {
-    std::vector<uint32_t> rgb;
-    uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * LOGICAL_W + x]; }
+    std::vector<uint32_t> rgb; // row by row
 };
 
 Picture PictureIn(const NestedWeston::Output& shown, const Area& a) {
@@ -304,7 +304,7 @@ TEST_F(GameOnWayland, AsksForTheDesktopEntrysAppIdAndEndsInOrderOnEscape) {
     ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame());
     EXPECT_EQ(ccReadIniLine(Settings(), "full screen"), "0");
 
-    // The app id is asked for once per shown window, and it is the entry's every time.
+    // Every app id the game asks for (SDL asks again each time it shows the window) is the entry's.
     const std::string trace = output_->All();
     int asked = 0;
     for (size_t at = trace.find("set_app_id("); at != std::string::npos;
