@@ -274,15 +274,22 @@ protected:
         return difference;
     }
 
-    // Escape at the title ends the game: in order, status 0.
-    void EscapeEndsTheGame() {
-        weston_->Key(XK_Escape);
-        int status = 0;
-        ASSERT_TRUE(testing_support::WaitChild(game_, END_SECONDS, status)) << "no end on Escape\n"
-                                                                            << output_->All();
-        ended_ = true;
-        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << output_->All();
-        EXPECT_EQ(WEXITSTATUS(status), 0) << output_->All();
+    // Escape at the title ends the game: in order, status 0. Repeated, it is pressed until the game
+    // ends, for a game that may not have the keyboard yet.
+    void EscapeEndsTheGame(bool repeated = false) {
+        const int presses = repeated ? 30 : 1;
+        for (int i = 0; i < presses && !Ended(); ++i) {
+            weston_->Key(XK_Escape);
+            Await(END_SECONDS / presses, [this] { return Ended(); });
+        }
+        if (!Ended()) {
+            int status = 0;
+            testing_support::WaitChild(game_, 0, status); // kills it
+            ended_ = true;
+            FAIL() << "no end on Escape\n" << output_->All();
+        }
+        ASSERT_TRUE(WIFEXITED(status_)) << status_ << "\n" << output_->All();
+        EXPECT_EQ(WEXITSTATUS(status_), 0) << output_->All();
     }
 
     std::string Settings() const { return folder_ + "pelorin-demo.ini"; }
@@ -316,9 +323,10 @@ TEST_F(GameOnWayland, AsksForTheDesktopEntrysAppIdAndEndsInOrderOnEscape) {
 }
 
 // SDL 2.26 under weston 10 shows nothing more of a window that leaves full screen and is hidden
-// and shown again, as the game's window is on its way back: the whole output stays black. A bare
-// SDL program that does the same shows it too, and SDL 2.32 under weston 10 and SDL 2.26 under
-// weston 14 do not; the versions between were not tried.
+// and shown again, as the game's window is on its way back: the whole output stays black. SDL
+// maps the surface again without waiting for a configure, and weston sends none. A bare SDL
+// program that does the same shows it too; SDL 2.32 under weston 10 and SDL 2.26 under weston 14
+// do not. The versions between were not tried.
 bool LeavingFullScreenShowsNothingHere() {
     SDL_version version;
     SDL_GetVersion(&version);
@@ -338,22 +346,29 @@ TEST_F(GameOnWayland, AltEnterToFullScreenAndBackLeavesTheTitleDrawn) {
     EXPECT_LT(full, SAME_PICTURE) << "full screen: the game's surface covers " << Describe(area);
     EXPECT_EQ(ccReadIniLine(Settings(), "full screen"), "1");
 
+    // Where the library is known to show nothing back in a window, that step is left out: the test
+    // waits only until the game has switched, before it is ended.
+    const bool shows = !LeavingFullScreenShowsNothingHere();
     weston_->Key(XK_Return, XK_Alt_L);
-    const double back = AwaitTitle(title, false, SWITCH_SECONDS, area);
-    ASSERT_FALSE(Ended()) << EndedEarly();
-    const bool skip = back >= SAME_PICTURE && LeavingFullScreenShowsNothingHere();
-    if (!skip) {
+    if (shows) {
+        const double back = AwaitTitle(title, false, SWITCH_SECONDS, area);
+        ASSERT_FALSE(Ended()) << EndedEarly();
         EXPECT_LT(back, SAME_PICTURE)
             << "back in a window: the game's surface covers " << Describe(area);
+    } else {
+        Await(SWITCH_SECONDS,
+              [&] { return Ended() || ccReadIniLine(Settings(), "full screen") == "0"; });
+        ASSERT_FALSE(Ended()) << EndedEarly();
     }
 
-    // A run that changed its settings and ended in order says so for the next start.
-    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame());
+    // A run that changed its settings and ended in order says so for the next start. Nothing of a
+    // black output tells when the game has the keyboard back.
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame(!shows));
     EXPECT_EQ(ccReadIniLine(Settings(), "full screen"), "0");
     const std::string changed = testing_support::ReadTextFile(folder_ + "inichanged.dat");
     EXPECT_NE(changed, "");
     EXPECT_EQ(testing_support::ReadTextFile(folder_ + "GoodExit.dat"), changed);
-    if (skip)
+    if (!shows)
         GTEST_SKIP() << "back in a window: SDL before 2.32 under weston before 14 shows nothing "
                         "of a window that left full screen and was hidden and shown again";
 }
