@@ -17,13 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <poll.h>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -151,29 +153,42 @@ public:
     explicit ErrorOutput(ChildProcess& game) : game_(game) {
         reader_ = std::thread([this] {
             char buffer[4096];
-            ssize_t n;
-            while ((n = read(game_.errorOutput, buffer, sizeof buffer)) > 0) {
-                const std::lock_guard<std::mutex> lock(mutex_);
+            for (;;) {
+                pollfd p{game_.errorOutput, POLLIN, 0};
+                const int ready = poll(&p, 1, 100);
+                // Once the game has ended, a pause says that all it wrote is in: a process it
+                // started may hold the pipe open beyond it.
+                if (ready == 0 && finishing_)
+                    break;
+                if (ready <= 0)
+                    continue;
+                const ssize_t n = read(game_.errorOutput, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
                 text_.append(buffer, static_cast<size_t>(n));
             }
         });
     }
     // Once the game has ended.
     std::string All() {
-        if (reader_.joinable())
-            reader_.join();
+        Finish();
         return text_;
     }
     ~ErrorOutput() {
-        if (reader_.joinable())
-            reader_.join();
+        Finish();
         close(game_.errorOutput);
         game_.errorOutput = -1;
     }
 
 private:
+    void Finish() {
+        finishing_ = true;
+        if (reader_.joinable())
+            reader_.join();
+    }
+
     ChildProcess& game_;
-    std::mutex mutex_;
+    std::atomic<bool> finishing_{false};
     std::string text_;
     std::thread reader_;
 };
@@ -191,8 +206,13 @@ protected:
 
     void TearDown() override {
         if (game_.pid > 0 && !ended_) {
+            const std::vector<testing_support::Process> started =
+                testing_support::Descendants(game_.pid);
             int status = 0;
             testing_support::WaitChild(game_, 0, status); // kills it
+            for (const testing_support::Process& p : started)
+                if (testing_support::Running(p))
+                    kill(p.pid, SIGKILL);
         }
         output_.reset();
         // Nothing of the compositor is left: its processes, its socket, its runtime folder.
