@@ -1,0 +1,211 @@
+#include "tests/support/nested_weston.h"
+
+#include "tests/support/private_desktop.h"
+#include "tests/support/processes.h"
+#include "tests/support/shown_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+// How long the compositor may take to come up, and to go, on a loaded machine.
+constexpr double START_SECONDS = 30, END_SECONDS = 10;
+
+// Idle locking and the panel would cover the client's picture in the middle of a test; the
+// animations would show it half faded in.
+constexpr const char* CONFIG = "[core]\n"
+                               "idle-time=0\n"
+                               "[shell]\n"
+                               "locking=false\n"
+                               "panel-position=none\n"
+                               "background-color=0xffff00ff\n"
+                               "animation=none\n"
+                               "close-animation=none\n"
+                               "startup-animation=none\n"
+                               "focus-animation=none\n";
+
+} // namespace
+
+int NestedWeston::Version() {
+    ChildProcess run = StartChild("/bin/sh", {}, {"-c", "exec weston --version >&2"});
+    int status = 0;
+    WaitChild(run, START_SECONDS, status);
+    const std::string said = ReadErrorOutput(run);
+    const size_t at = said.find("weston ");
+    int major = 0;
+    if (at == std::string::npos || std::sscanf(said.c_str() + at, "weston %d", &major) != 1)
+        return 0;
+    return major;
+}
+
+NestedWeston::NestedWeston(const PrivateDesktop& desktop) {
+    if (!Start(desktop) && error_.empty())
+        error_ = "weston did not start";
+}
+
+bool NestedWeston::Start(const PrivateDesktop& desktop) {
+    if (!desktop.Error().empty()) {
+        error_ = "no desktop: " + desktop.Error();
+        return false;
+    }
+    width_ = desktop.Width();
+    height_ = desktop.Height();
+    // A runtime folder is the user's alone; a compositor refuses a wider one.
+    const std::string dir = runtime_.Path();
+    if (chmod(dir.c_str(), 0700) != 0 || !WriteTextFile(dir + "weston.ini", CONFIG)) {
+        error_ = "no runtime folder";
+        return false;
+    }
+    const int version = Version();
+    if (version <= 0) {
+        error_ = "no weston to run";
+        return false;
+    }
+    // Weston 12 named its back ends and renderers afresh.
+    std::vector<std::string> args = {"-c", "exec weston \"$@\"", "weston"};
+    if (version >= 12) {
+        args.push_back("--backend=x11");
+        args.push_back("--renderer=pixman");
+    } else {
+        args.push_back("--backend=x11-backend.so");
+        args.push_back("--use-pixman");
+    }
+    for (const std::string& a :
+         {"--width=" + std::to_string(width_), "--height=" + std::to_string(height_),
+          std::string("--socket=") + SOCKET, "--config=" + dir + "weston.ini",
+          "--log=" + dir + "weston.log"})
+        args.push_back(a);
+    weston_ = StartChild("/bin/sh",
+                         {{"DISPLAY", desktop.Name()},
+                          {"XDG_RUNTIME_DIR", dir},
+                          {"WAYLAND_DISPLAY", ""},
+                          {"WAYLAND_SOCKET", ""}},
+                         args);
+    if (weston_.pid <= 0)
+        return false;
+
+    x_ = XOpenDisplay(desktop.Name().c_str());
+    if (!x_) {
+        error_ = "no connection to the desktop";
+        return false;
+    }
+    bool ended = false;
+    const bool up = Within(START_SECONDS, [&] {
+        int status = 0;
+        ended = ended || waitpid(weston_.pid, &status, WNOHANG) == weston_.pid;
+        if (ended)
+            return true;
+        struct stat socket{};
+        if (stat((dir + SOCKET).c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode))
+            return false;
+        // The compositor's window is the only one on a desktop without a window manager.
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        window_ = 0;
+        if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !window_; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(x_, children[i], &a) && a.map_state == IsViewable &&
+                    a.width == width_ && a.height == height_)
+                    window_ = children[i];
+            }
+            if (children)
+                XFree(children);
+        }
+        // The shell has drawn its background once nearly all the output shows it (the
+        // compositor's pointer is drawn over it).
+        const Output shown = window_ ? Shown() : Output{};
+        const auto background = std::count(shown.rgb.begin(), shown.rgb.end(), BACKGROUND);
+        return !shown.rgb.empty() && background * 10 > static_cast<long>(shown.rgb.size()) * 9;
+    });
+    if (up && !ended) {
+        // Keys go to the compositor's window from now on. Set at each key, the focus would go out
+        // of the compositor and back in, and the client would lose the keyboard and get it back
+        // around the key, as a player who switches windows.
+        XWarpPointer(x_, 0, window_, 0, 0, 0, 0, width_ / 2, height_ / 2);
+        XSetInputFocus(x_, window_, RevertToParent, CurrentTime);
+        XSync(x_, False);
+    }
+    if (ended) {
+        weston_.pid = -1;
+        error_ = "weston ended at its start:\n" + Log();
+    } else if (!up) {
+        error_ =
+            "weston showed no background within " + std::to_string(START_SECONDS) + " s:\n" + Log();
+    }
+    return up && !ended;
+}
+
+NestedWeston::~NestedWeston() {
+    if (x_)
+        XCloseDisplay(x_);
+    if (weston_.pid > 0) {
+        // The shell and the other helpers it started go with it; any that stays is ended here.
+        const std::vector<Process> helpers = Descendants(weston_.pid);
+        kill(weston_.pid, SIGTERM);
+        int status = 0;
+        WaitChild(weston_, END_SECONDS, status);
+        const auto gone = [&helpers] {
+            for (const Process& p : helpers)
+                if (Running(p))
+                    return false;
+            return true;
+        };
+        if (!Within(END_SECONDS, gone))
+            for (const Process& p : helpers)
+                if (Running(p))
+                    kill(p.pid, SIGKILL);
+    }
+    if (weston_.errorOutput >= 0)
+        close(weston_.errorOutput);
+}
+
+std::vector<std::pair<std::string, std::string>> NestedWeston::ClientEnvironment() const {
+    return {{"XDG_RUNTIME_DIR", runtime_.Path()},
+            {"WAYLAND_DISPLAY", SOCKET},
+            {"WAYLAND_SOCKET", ""},
+            {"DISPLAY", ""},
+            {"SDL_VIDEODRIVER", "wayland"}};
+}
+
+NestedWeston::Output NestedWeston::Shown() const {
+    Output shown;
+    if (!x_ || !window_)
+        return shown;
+    shown.rgb = ReadDrawable(x_, window_, width_, height_);
+    if (!shown.rgb.empty()) {
+        shown.w = width_;
+        shown.h = height_;
+    }
+    return shown;
+}
+
+void NestedWeston::Key(unsigned long keysym, unsigned long modifier) const {
+    if (!x_ || !window_)
+        return;
+    const KeyCode held = modifier ? XKeysymToKeycode(x_, modifier) : 0;
+    const KeyCode key = XKeysymToKeycode(x_, keysym);
+    if (held)
+        XTestFakeKeyEvent(x_, held, True, CurrentTime);
+    XTestFakeKeyEvent(x_, key, True, CurrentTime);
+    XTestFakeKeyEvent(x_, key, False, CurrentTime);
+    if (held)
+        XTestFakeKeyEvent(x_, held, False, CurrentTime);
+    XSync(x_, False);
+}
+
+std::string NestedWeston::Log() const {
+    return ReadTextFile(runtime_.Path() + "weston.log");
+}
+
+} // namespace testing_support

@@ -1,0 +1,73 @@
+#pragma once
+// A Wayland compositor (weston) of its own for one test, shown as a window on the test's own X
+// server: what a Wayland client draws is read back through that server, and keys typed into the
+// compositor's window reach the client that has the keyboard. Its runtime folder
+// (XDG_RUNTIME_DIR, mode 700) is a temporary folder of its own; the compositor, the helper clients
+// it starts and the folder all go with the object, whatever the test did meanwhile.
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct _XDisplay;
+
+namespace testing_support {
+
+class PrivateDesktop;
+
+class NestedWeston {
+public:
+    // What the compositor shows where no client draws: a colour no picture of the game has.
+    static constexpr uint32_t BACKGROUND = 0xFF00FF;
+
+    // Starts weston on the desktop (which has no window manager) with one output of the desktop's
+    // size, and waits until it takes clients and shows its background.
+    explicit NestedWeston(const PrivateDesktop& desktop);
+    ~NestedWeston();
+    NestedWeston(const NestedWeston&) = delete;
+    NestedWeston& operator=(const NestedWeston&) = delete;
+
+    // "" when the compositor is up, else why not.
+    const std::string& Error() const { return error_; }
+    // The runtime folder and the socket's name in it (WAYLAND_DISPLAY).
+    std::string RuntimeDir() const { return runtime_.Path(); }
+    static constexpr const char* SOCKET = "wl-pelorin-test";
+    // The variables that put a client on this compositor through SDL's Wayland driver, with no X
+    // display to fall back on.
+    std::vector<std::pair<std::string, std::string>> ClientEnvironment() const;
+
+    struct Output {
+        int w = 0, h = 0;
+        std::vector<uint32_t> rgb; // 0xRRGGBB row by row
+        uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * w + x]; }
+    };
+    // The output as the compositor's window shows it on the X server.
+    Output Shown() const;
+    // Presses and releases a key (an X keysym) in the compositor's window, with the modifier's
+    // keysym (0 for none) held around it.
+    void Key(unsigned long keysym, unsigned long modifier = 0) const;
+
+    // The compositor's process, -1 when it is not running.
+    pid_t Pid() const { return weston_.pid; }
+
+    // The first number of weston's version, 0 when it cannot be told.
+    static int Version();
+
+private:
+    bool Start(const PrivateDesktop& desktop);
+    std::string Log() const;
+
+    TempDir runtime_;
+    ChildProcess weston_;
+    _XDisplay* x_ = nullptr;
+    unsigned long window_ = 0;
+    int width_ = 0, height_ = 0;
+    std::string error_;
+};
+
+} // namespace testing_support
