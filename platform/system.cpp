@@ -68,12 +68,13 @@ constexpr const char* MESSAGE_BOX_PROGRAM = "pelorin-message-box";
 // How often the wait for the box looks for a request to end.
 constexpr int BOX_POLL_MS = 10;
 
-// Shows the box in a process of its own and waits for it. A request to end meanwhile ends it (SDL
-// shows the box in a fork of that process, which ends with it) and returns, the request left
-// pending for the next poll. False when no box was shown that way: the program is missing, cannot
-// be started, could not show one, or ended without an answer (a crash). A box shown in this
-// process could not be closed so, and a fork of this process without a new program would share
-// its SDL and X state. In a process group of its own: a terminal's Ctrl-C is the game's to answer.
+// Shows the box in a process of its own and waits for it. A request to end meanwhile ends it (where
+// SDL 2 shows the box, it does so in a fork of that process, which ends with it) and returns, the
+// request left pending for the next poll. False when no box was shown that way: the program is
+// missing, cannot be started, could not show one, or ended without an answer (a crash). A box shown
+// in this process could not be closed so, and a fork of this process without a new program would
+// share its SDL and X state. In a process group of its own: a terminal's Ctrl-C is the game's to
+// answer.
 bool ShowBoxInItsOwnProcess(const std::string& title, const std::string& text, bool serious) {
     // The window's icon goes with it on its standard input (too large for an argument).
     const int icon = detail::IconFile(detail::BoxIcon());
@@ -92,8 +93,9 @@ bool ShowBoxInItsOwnProcess(const std::string& title, const std::string& text, b
     return box.Answer() == "1";
 }
 
-// While the box is shown in this process, SDL shows it in a fork of this process: that fork ends
-// with the game, however the game ends, instead of staying on the desktop.
+// While SDL's box is shown for this process, SDL 2 shows it in a fork of this process (SDL 3 in the
+// process itself): that fork ends with the game, however the game ends, instead of staying on the
+// desktop.
 std::atomic<bool> boxInThisProcess{false};
 pid_t boxParent = 0;
 
