@@ -35,12 +35,34 @@ entry=${entries[0]}
 
 out=$(desktop-file-validate "$entry" 2>&1)
 report desktop-file-validate $? "$out"
-# The metainfo with what it names in the tree (its launchable entry). It always prints a verdict;
-# --strict fails on every issue but the pedantic hints, which are shown all the same.
+# The metainfo with what it names in the tree (its launchable entry). Every issue but the pedantic
+# hints (shown all the same) fails the check, save these, each raised by one release's validator and
+# accepted for the reason given.
+declare -A accepted=(
+    ["url-homepage-missing"]="the project has no web site to name"
+    # The element that appstream 1.0 asks for in place of developer_name.
+    ["unknown-tag developer"]="appstream 0.16 (Debian 12) does not know the developer element yet"
+)
 out=$(appstreamcli validate-tree --pedantic --strict --no-net --no-color "$prefix" 2>&1)
 status=$?
 echo "$out"
-report "appstreamcli validate-tree" $status ""
+# An issue, under the name of its file: "E: ID:LINE: TAG [DETAIL]" (W: warning, I: info, P:
+# pedantic).
+refused="" taken=0
+while IFS= read -r issue; do
+    if [[ -n ${accepted[$issue]:-} ]]; then
+        echo "accepted: $issue: ${accepted[$issue]}"
+        taken=1
+    else
+        refused+="${refused:+$'\n'}$issue"
+    fi
+done < <(sed -n 's/^ *[EWI]: [^ ]*: //p' <<<"$out")
+# With --strict every issue fails the validation; the accepted ones alone pass the check. A status
+# with no issue to show for it (the validator did not get as far) fails.
+if [[ $status -gt 0 && $status -lt 128 && $taken -eq 1 && -z $refused ]]; then
+    status=0
+fi
+report "appstreamcli validate-tree" $status "$refused"
 # Installed outside /usr, the entry names the program by its whole path (quoted where it must be).
 program=$(sed -n -e 's/^Exec="\([^"]*\)".*/\1/p;t' -e 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 report "Exec= names an installed game" 0 \

@@ -2,6 +2,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/processes.h"
 #include "tests/support/system_call_filter.h"
 #include "tests/support/temp_dir.h"
@@ -572,6 +573,7 @@ protected:
         if (!IsSkipped()) {
             setenv("ALSOFT_DRIVERS", "null", 1);
             unsetenv("ALSOFT_CONF");
+            unsetenv("ALSOFT_LOGLEVEL");
         }
         signal(SIGCHLD, SIG_DFL);
         platform::SetAudioProbeDeadline(0);
@@ -604,21 +606,46 @@ protected:
     // A test run anew in a process of its own has the folder of the test's own run.
     std::string File(const std::string& name) const { return dir.File(name); }
 
+    // What the sound libraries say on standard error when the program asks for the default device
+    // now, in the words of the release's own libraries: the layer's program asked directly.
+    static std::string LibrariesSay() {
+        testing_support::ChildProcess probe = testing_support::StartChild(
+            "/bin/sh", {},
+            {"-c", "exec \"$0\" >/dev/null", platform::AppDir() + "pelorin-audio-probe"});
+        const std::string said = testing_support::ReadErrorOutput(probe);
+        int status;
+        EXPECT_TRUE(testing_support::WaitChild(probe, 60, status));
+        return said;
+    }
+
     testing_support::TempDir dir;
     const std::string config = dir.File("alsoft.conf");
 };
 
-// What the sound libraries say there is shown for the first try of a loss only: the program first
-// writes into a folder that does not exist, then into one that does.
+// What the sound libraries say there is shown for the first try of a loss only, line by line as
+// they said it, whatever their words: the program first writes into a folder that does not exist,
+// then into one that does. Their warnings too: some releases of OpenAL Soft rank a device that
+// does not open as no more than a warning, which they keep to themselves by default.
 TEST_F(LostRealDevice, TheSoundLibrariesComplaintsAreShownForTheFirstTryOfALossOnly) {
+    setenv("ALSOFT_LOGLEVEL", "2", 1);
+    ProgramWritesTo(File("no/out.wav"));
+    const std::string said = LibrariesSay();
+    ASSERT_NE(said.find_first_not_of(" \r\n"), std::string::npos)
+        << "the sound libraries said nothing of a file they cannot write";
     for (const bool ignored : {false, true}) {
         SCOPED_TRACE(ignored ? "SIGCHLD ignored" : "SIGCHLD at its default");
         signal(SIGCHLD, ignored ? SIG_IGN : SIG_DFL);
         ProgramWritesTo(File("no/out.wav"));
         EXPECT_NE(Lose().find("audio: the sound device was lost"), std::string::npos);
         const std::string first = After(3000);
-        EXPECT_NE(first.find("Could not open file '" + File("no/out.wav") + "'"), std::string::npos)
-            << first;
+        std::istringstream lines(said);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty()) {
+                EXPECT_NE(first.find(line + "\n"), std::string::npos) << line << "\nin:\n" << first;
+            }
+        }
         EXPECT_EQ(After(3000), "");
         EXPECT_FALSE(platform::AudioDeviceOpen());
 
