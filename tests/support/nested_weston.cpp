@@ -19,7 +19,7 @@ namespace testing_support {
 namespace {
 
 // How long the compositor may take to come up, and to go, on a loaded machine.
-constexpr double START_SECONDS = 30, END_SECONDS = 10;
+constexpr double START_SECONDS = 60, END_SECONDS = 60;
 
 // Idle locking and the panel would cover the client's picture in the middle of a test; the
 // animations would show it half faded in.

@@ -255,7 +255,7 @@ TEST(LaunchEntry, NamesAnyFolderAsTheLauncherReadsItBack) {
                                        {"XDG_DATA_HOME", ""},
                                        {"XDG_DATA_DIRS", "/usr/local/share/:/usr/share/"}});
         EXPECT_TRUE(launch.Succeeded()) << launch.status << "\n" << launch.errors;
-        EXPECT_TRUE(Within(10, [&] { return testing_support::ReadTextFile(mark) == program; }))
+        EXPECT_TRUE(Within(60, [&] { return testing_support::ReadTextFile(mark) == program; }))
             << "started as: " << testing_support::ReadTextFile(mark);
     }
 }

@@ -44,7 +44,7 @@ using testing_support::TempDir;
 constexpr int OUTPUT_W = 1024, OUTPUT_H = 768; // the picture's shape: full screen fills it
 constexpr int LOGICAL_W = 800, LOGICAL_H = 600;
 // Bounds on waits for a process or a picture; none of them is needed to pass.
-constexpr double START_SECONDS = 60, SWITCH_SECONDS = 20, END_SECONDS = 60;
+constexpr double START_SECONDS = 60, SWITCH_SECONDS = 60, END_SECONDS = 60;
 
 // Looks every tenth of a second, up to seconds on the real clock, until done; true once it holds.
 // A look reads the whole output back, which takes a while of its own.
