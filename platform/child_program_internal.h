@@ -18,10 +18,10 @@ class TChildProgram {
 public:
     // Starts it with args: in a process group of its own when ownGroup, with errorFd as its
     // standard error and inputFd as its standard input when they are not -1, none of this
-    // process's other descriptors, no signal
-    // blocked, SIGINT, SIGTERM and SIGHUP at their default action unless ignored, and SIGCHLD at
-    // its default action. Safe on any thread: nothing but async-signal-safe calls between the fork
-    // and the exec. Not Started() when the program is missing or could not be started.
+    // process's other descriptors, no signal blocked, SIGINT, SIGTERM and SIGHUP at their default
+    // action unless ignored, and SIGCHLD at its default action. Safe on any thread: nothing but
+    // async-signal-safe calls between the fork and the exec. Not Started() when the program is
+    // missing or could not be started.
     TChildProgram(const std::string& name, const std::vector<std::string>& args, bool ownGroup,
                   int errorFd = -1, int inputFd = -1);
     // One still running is killed; its end is waited for.
