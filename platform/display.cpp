@@ -127,6 +127,14 @@ void SetCommonHints() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A Wayland client cannot place the pointer. Asked to, SDL would lock the player's pointer
+    // and move one of its own by relative motion, so that clicks land where it is drawn, not
+    // where the player's pointer is, and the pointer could not leave the window.
+    SDL_SetHint("SDL_VIDEO_WAYLAND_EMULATE_MOUSE_WARP", "0");
+    // SDL 3 sizes a window in the output's pixels by default, so that on an output at scale 2 the
+    // window would have half the size of every other; in the desktop's units it has the size it
+    // has at scale 1, as under SDL 2.
+    SDL_SetHint("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0");
 }
 
 // SDL_InitSubSystem with the layer's hints, SIGINT and SIGTERM left to the event layer; SDL's error
@@ -312,7 +320,13 @@ bool MakeWindow(int w, int h) {
     static const bool exitHandler = std::atexit([] { exiting = true; }) == 0;
     (void)exitHandler;
     ++D.serial;
-    D.swapInterval = -1;
+    // Before the first swap. SDL's Wayland driver waits for the compositor's frame callback
+    // itself, for a bounded time, once an interval is set; until then EGL keeps its own default of
+    // 1, whose wait has no bound: a compositor sends no frame callback for a surface it does not
+    // show, and the window is hidden and shown again at each change of mode.
+    D.swapInterval = 0;
+    SDL_GL_SetSwapInterval(0);
+    D.vsyncWorks = false;
     D.lastFlip = Clock::now();
     return true;
 }
@@ -411,9 +425,17 @@ void DrawFrameTexture(int dw, int dh, int x0, int y0, int x1, int y1) {
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, D.fboTexture);
-    const bool exact = x1 - x0 == D.logicalW && y1 - y0 == D.logicalH;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, exact ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, exact ? GL_NEAREST : GL_LINEAR);
+    // Pixel for pixel, and in a window of the logical size on an output at a whole scale, where
+    // each logical pixel covers a square of the output's pixels (2 by 2 at scale 2): the frame's
+    // pictures are made at the logical size, so that square is as sharp as they get.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(D.window, &ww, &wh);
+    const int factor = (x1 - x0) / D.logicalW;
+    const bool whole = factor >= 1 && x1 - x0 == factor * D.logicalW &&
+                       y1 - y0 == factor * D.logicalH &&
+                       (factor == 1 || (ww == D.logicalW && wh == D.logicalH));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, whole ? GL_NEAREST : GL_LINEAR);
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -815,6 +837,11 @@ void MinimizeWindow() {
         SDL_MinimizeWindow(D.window);
 }
 
+bool CanPlacePointer() {
+    const char* driver = D.videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
+    return !driver || strcasecmp(driver, "wayland") != 0;
+}
+
 void ShowMouse() {
     D.cursorShown = true;
     if (D.videoInit)
@@ -828,7 +855,9 @@ void HideMouse() {
 }
 
 void MoveMouse(int x, int y) {
-    if (!D.open)
+    // Where the display server does not let a program place the pointer (Wayland), it stays where
+    // the player has it, and the game's pointer follows it there with its next move.
+    if (!D.open || !CanPlacePointer())
         return;
     int wx, wy;
     detail::LogicalToWindow(x, y, wx, wy);

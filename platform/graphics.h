@@ -71,8 +71,11 @@ void MinimizeWindow();
 // The system pointer.
 void ShowMouse();
 void HideMouse();
-// Moves the pointer to logical (x, y).
+// Moves the pointer to logical (x, y), where the display server lets a program place it.
 void MoveMouse(int x, int y);
+// False where the display server leaves the pointer to the player alone (Wayland): MoveMouse
+// then does nothing.
+bool CanPlacePointer();
 
 // ---- Drawing state -----------------------------------------------------------------------------
 

@@ -48,18 +48,25 @@ int NestedWeston::Version() {
     return major;
 }
 
-NestedWeston::NestedWeston(const PrivateDesktop& desktop) {
-    if (!Start(desktop) && error_.empty())
+NestedWeston::NestedWeston(const PrivateDesktop& desktop, int scale) {
+    if (!Start(desktop, scale) && error_.empty())
         error_ = "weston did not start";
 }
 
-bool NestedWeston::Start(const PrivateDesktop& desktop) {
+bool NestedWeston::Start(const PrivateDesktop& desktop, int scale) {
     if (!desktop.Error().empty()) {
         error_ = "no desktop: " + desktop.Error();
         return false;
     }
+    // The compositor's window has the desktop's size in pixels; the output, in the compositor's
+    // own units, is that over the scale.
     width_ = desktop.Width();
     height_ = desktop.Height();
+    if (scale < 1 || width_ % scale != 0 || height_ % scale != 0) {
+        error_ = "a desktop of " + std::to_string(width_) + "x" + std::to_string(height_) +
+                 " pixels has no output at scale " + std::to_string(scale);
+        return false;
+    }
     // A runtime folder is the user's alone; a compositor refuses a wider one.
     const std::string dir = runtime_.Path();
     if (chmod(dir.c_str(), 0700) != 0 || !WriteTextFile(dir + "weston.ini", CONFIG)) {
@@ -81,7 +88,8 @@ bool NestedWeston::Start(const PrivateDesktop& desktop) {
         args.push_back("--use-pixman");
     }
     for (const std::string& a :
-         {"--width=" + std::to_string(width_), "--height=" + std::to_string(height_),
+         {"--width=" + std::to_string(width_ / scale),
+          "--height=" + std::to_string(height_ / scale), "--scale=" + std::to_string(scale),
           std::string("--socket=") + SOCKET, "--config=" + dir + "weston.ini",
           "--log=" + dir + "weston.log"})
         args.push_back(a);
@@ -201,6 +209,21 @@ void NestedWeston::Key(unsigned long keysym, unsigned long modifier) const {
     XTestFakeKeyEvent(x_, key, False, CurrentTime);
     if (held)
         XTestFakeKeyEvent(x_, held, False, CurrentTime);
+    XSync(x_, False);
+}
+
+void NestedWeston::MovePointer(int x, int y) const {
+    if (!x_ || !window_)
+        return;
+    XWarpPointer(x_, 0, window_, 0, 0, 0, 0, x, y);
+    XSync(x_, False);
+}
+
+void NestedWeston::Click(unsigned int button) const {
+    if (!x_ || !window_)
+        return;
+    XTestFakeButtonEvent(x_, button, True, CurrentTime);
+    XTestFakeButtonEvent(x_, button, False, CurrentTime);
     XSync(x_, False);
 }
 

@@ -25,9 +25,11 @@ public:
     // What the compositor shows where no client draws: a colour no picture of the game has.
     static constexpr uint32_t BACKGROUND = 0xFF00FF;
 
-    // Starts weston on the desktop (which has no window manager) with one output of the desktop's
-    // size, and waits until it takes clients and shows its background.
-    explicit NestedWeston(const PrivateDesktop& desktop);
+    // Starts weston on the desktop (which has no window manager) with one output that covers the
+    // desktop, at the output scale given (2: a HiDPI output of half the desktop's size in the
+    // compositor's units, whose clients draw at twice the size of their windows), and waits until
+    // it takes clients and shows its background. Output and pointer positions are in pixels.
+    explicit NestedWeston(const PrivateDesktop& desktop, int scale = 1);
     ~NestedWeston();
     NestedWeston(const NestedWeston&) = delete;
     NestedWeston& operator=(const NestedWeston&) = delete;
@@ -51,6 +53,10 @@ public:
     // Presses and releases a key (an X keysym) in the compositor's window, with the modifier's
     // keysym (0 for none) held around it.
     void Key(unsigned long keysym, unsigned long modifier = 0) const;
+    // Moves the pointer to (x, y) of the output, as a player's mouse would.
+    void MovePointer(int x, int y) const;
+    // Presses and releases a mouse button (1: the left one) where the pointer is.
+    void Click(unsigned int button = 1) const;
 
     // The compositor's process, -1 when it is not running.
     pid_t Pid() const { return weston_.pid; }
@@ -59,7 +65,7 @@ public:
     static int Version();
 
 private:
-    bool Start(const PrivateDesktop& desktop);
+    bool Start(const PrivateDesktop& desktop, int scale);
     std::string Log() const;
 
     TempDir runtime_;
