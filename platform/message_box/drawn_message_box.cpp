@@ -202,9 +202,10 @@ public:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     return;
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    Paint();
+                // Drawn anew at each change of the window's state, not only when it is exposed: a
+                // frame that SDL draws around it (libdecor's, under a compositor that draws none)
+                // shows only with a picture committed after it.
+                Paint();
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
