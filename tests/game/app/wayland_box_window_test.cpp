@@ -14,6 +14,7 @@
 #include "tests/support/processes.h"
 #include "tests/support/temp_dir.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +217,8 @@ public:
         weston_.Click();
     }
 
+    void Key(unsigned long keysym) { weston_.Key(keysym); }
+
     // Waits until the output shows a surface of the game's window size or larger.
     bool AwaitAWindow() {
         return Within(SECONDS, [&] {
@@ -267,17 +270,20 @@ void ExpectTheGamesIdentity(const std::string& trace) {
 
 // A start without its data ends with status 1, the error logged before the box shows: the box,
 // whoever shows it, carries the message as the program draws it, and its button ends the game. A
-// request to end at a box that the game shows itself ends the game at once, the log kept.
+// request to end at a box that the game shows itself ends the game at once, the log kept. Return
+// answers the box as its button does.
 TEST(WaylandBox, AStartWithoutDataShowsItsErrorInABoxWhoseButtonEndsTheGame) {
     struct Case {
         const char* name;
-        bool boxProgram; // else the game shows the box itself
-        int signal;      // 0: the player clicks the button
+        bool boxProgram;   // else the game shows the box itself
+        int signal;        // 0: the player answers
+        unsigned long key; // the key the player answers with; 0: a click on the button
     };
     const Case cases[] = {
-        {"box program, clicked", true, 0},
-        {"in the game, clicked", false, 0},
-        {"in the game, SIGTERM", false, SIGTERM},
+        {"box program, clicked", true, 0, 0},
+        {"box program, Return", true, 0, XK_Return},
+        {"in the game, clicked", false, 0, 0},
+        {"in the game, SIGTERM", false, SIGTERM, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +315,8 @@ TEST(WaylandBox, AStartWithoutDataShowsItsErrorInABoxWhoseButtonEndsTheGame) {
 
         if (c.signal != 0)
             kill(run.game.pid, c.signal);
+        else if (c.key != 0)
+            run.Key(c.key);
         else
             run.ClickTheButton(box, place);
         ASSERT_TRUE(run.AwaitEnd()) << "did not end\n" << run.Errors();
