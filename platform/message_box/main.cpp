@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     const int answer = dup(STDOUT_FILENO);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     const platform::detail::TIconItems icon = platform::detail::ReadIconFile(STDIN_FILENO);
-    // A request to end (SIGTERM at the end of a session) ends this process as it would without
-    // SDL: the game, which waits for it, learns so.
+    // A request to end (SIGTERM, as a session ends) ends this process at once, box and all, as
+    // where X shows the box: SDL would turn it into an event that nothing here reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!platform::detail::ShowX11MessageBox(argv[1], argv[3], platform::detail::WindowClass(),
                                              icon) &&

@@ -122,15 +122,17 @@ public:
         settings = folder + "pelorin-demo.ini";
     }
     ~BoxOnWayland() {
-        int status = 0;
-        if (game.pid > 0 && waitpid(game.pid, &status, WNOHANG) == 0) {
-            const std::vector<Process> started = testing_support::Descendants(game.pid);
+        std::vector<Process> left = shownBy;
+        if (game.pid > 0 && !Ended()) {
+            for (const Process& p : testing_support::Descendants(game.pid))
+                left.push_back(p);
             kill(game.pid, SIGKILL);
             waitpid(game.pid, &status, 0);
-            for (const Process& p : started)
-                if (testing_support::Running(p))
-                    kill(p.pid, SIGKILL);
+            ended_ = true;
         }
+        for (const Process& p : left)
+            if (testing_support::Running(p))
+                kill(p.pid, SIGKILL);
         if (game.errorOutput >= 0)
             close(game.errorOutput);
     }
@@ -206,6 +208,8 @@ public:
             return false;
         });
         place.found = shown && !ended_;
+        if (place.found)
+            shownBy = testing_support::Descendants(game.pid);
         return place;
     }
     bool Shows(const TBoxPicture& p) { return Find(weston_.Shown(), p).found; }
@@ -237,6 +241,8 @@ public:
     std::string folder, log, settings;
     testing_support::ChildProcess game;
     int status = 0;
+    // The processes below the game once the box showed: the box program's, or none.
+    std::vector<Process> shownBy;
 
 private:
     // weston's X11 back end moves its pointer by the steps of the X server's, held at the output's
@@ -305,12 +311,12 @@ TEST(WaylandBox, AStartWithoutDataShowsItsErrorInABoxWhoseButtonEndsTheGame) {
         ASSERT_TRUE(place.found) << "no box\n" << run.Errors();
         // Logged before it showed, and still shown.
         EXPECT_EQ(LoggedMessage(testing_support::ReadTextFile(run.log)), message);
-        const std::vector<Process> shownBy = testing_support::Descendants(run.game.pid);
         if (c.boxProgram) {
-            ASSERT_EQ(shownBy.size(), 1u);
-            EXPECT_EQ(testing_support::ProgramOf(shownBy[0].pid), platform::AppDir() + BOX_PROGRAM);
+            ASSERT_EQ(run.shownBy.size(), 1u);
+            EXPECT_EQ(testing_support::ProgramOf(run.shownBy[0].pid),
+                      platform::AppDir() + BOX_PROGRAM);
         } else {
-            EXPECT_EQ(shownBy.size(), 0u) << "another process shows the box";
+            EXPECT_EQ(run.shownBy.size(), 0u) << "another process shows the box";
         }
 
         if (c.signal != 0)
@@ -326,7 +332,7 @@ TEST(WaylandBox, AStartWithoutDataShowsItsErrorInABoxWhoseButtonEndsTheGame) {
             EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
         }
         EXPECT_TRUE(Within(SECONDS, [&] { return !run.Shows(box); })) << "the box stays";
-        for (const Process& p : shownBy)
+        for (const Process& p : run.shownBy)
             EXPECT_TRUE(Within(SECONDS, [&] { return !testing_support::Running(p); }));
         EXPECT_EQ(LoggedMessage(testing_support::ReadTextFile(run.log)), message);
         const std::string errors = run.Errors();
@@ -349,7 +355,7 @@ TEST(WaylandBox, TheRestoreNoticeShowsInABoxAndTheGameGoesOnAfterItsButton) {
             platform::detail::DrawBox(platform::NotifyBoxText("Default ini file restored!"));
         const Place place = run.AwaitBox(box);
         ASSERT_TRUE(place.found) << "no box\n" << run.Errors();
-        EXPECT_EQ(testing_support::Descendants(run.game.pid).size(), boxProgram ? 1u : 0u);
+        EXPECT_EQ(run.shownBy.size(), boxProgram ? 1u : 0u);
         // Restored before the notice.
         EXPECT_EQ(ccReadIniLine(run.settings, "music volume"),
                   ccReadIniLine(platform::AppDir() + "data/Default.ini", "music volume"));
