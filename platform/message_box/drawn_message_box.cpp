@@ -159,7 +159,7 @@ public:
     TWindowBox(const std::string& title, const std::string& text) : text_(text) {
         const TBoxLayout layout = DrawBox(text_).layout;
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   layout.width, layout.height, 0);
+                                   layout.width, layout.height, SDL_WINDOW_HIDDEN);
     }
     ~TWindowBox() {
         if (window_)
@@ -168,7 +168,16 @@ public:
     TWindowBox(const TWindowBox&) = delete;
     TWindowBox& operator=(const TWindowBox&) = delete;
 
-    // False where the window or its picture cannot be made.
+    // Shows the window with its picture; false where the window or its picture cannot be made.
+    // The picture's way to the window is made before the window shows: a renderer of SDL's may
+    // make the window anew for itself, and on Wayland no picture may come before the window shows.
+    bool Show() {
+        if (!window_ || !SDL_GetWindowSurface(window_))
+            return false;
+        SDL_ShowWindow(window_);
+        return Paint();
+    }
+
     bool Paint() {
         if (!window_)
             return false;
@@ -196,6 +205,13 @@ public:
         SDL_Scancode keyDown = SDL_SCANCODE_UNKNOWN;
         SDL_Event e;
         while (SDL_WaitEvent(&e)) {
+            // SDL asks the process to end only where the display is lost (the box neither ends
+            // with the last window nor turns signals into requests here): the box goes, and the
+            // request stays for whoever else reads SDL's events.
+            if (e.type == SDL_QUIT) {
+                others.Keep(e);
+                return;
+            }
             if (others.Keep(e))
                 continue;
             switch (e.type) {
@@ -310,7 +326,7 @@ bool ShowDrawnMessageBox(const std::string& title, const std::string& text,
         {
             TWindowBox box(title, text);
             others.box = box.Id();
-            shown = box.Paint();
+            shown = box.Show();
             if (shown)
                 box.AwaitAnswer(others);
         }

@@ -13,8 +13,10 @@
 // After the test library, whose names X's macros (None) would replace.
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -44,20 +46,31 @@ Window Titled(Display* x, const char* title) {
     return found;
 }
 
-// Waits (a minute at most) until the box shows the picture, then closes it as a window manager's
-// close button does, on a connection of its own; what it showed last.
-std::vector<uint32_t> ReadAndClose(const std::vector<uint32_t>& picture, int w, int h) {
+// Waits (a minute at most, or until done) until the box shows the picture, then closes it as a
+// window manager's close button does, on a connection of its own; what it showed last, and
+// whether it closed it. With no picture it only waits: the box is not read, as its window may go
+// meanwhile.
+struct Closing {
     std::vector<uint32_t> shown;
+    bool closed = false;
+};
+Closing ReadAndClose(const std::vector<uint32_t>& picture, int w, int h,
+                     const std::atomic<bool>& done) {
+    Closing c;
+    std::vector<uint32_t>& shown = c.shown;
     Display* x = XOpenDisplay(nullptr);
     if (!x)
-        return shown;
+        return c;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     Window box = 0;
-    while (shown != picture && std::chrono::steady_clock::now() < limit) {
+    while (!done && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         box = Titled(x, TITLE);
-        if (box)
+        if (box && !picture.empty()) {
             shown = testing_support::ReadDrawable(x, box, w, h);
+            if (shown == picture)
+                break;
+        }
     }
     if (box) {
         XEvent e{};
@@ -68,9 +81,10 @@ std::vector<uint32_t> ReadAndClose(const std::vector<uint32_t>& picture, int w, 
         e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
         XSendEvent(x, box, False, NoEventMask, &e);
         XSync(x, False);
+        c.closed = true;
     }
     XCloseDisplay(x);
-    return shown;
+    return c;
 }
 
 TEST(DrawnBox, ShownWhileTheDisplayIsOpenLeavesItsWindowContextAndEventsAsTheyWere) {
@@ -89,10 +103,12 @@ TEST(DrawnBox, ShownWhileTheDisplayIsOpenLeavesItsWindowContextAndEventsAsTheyWe
 
     const std::string text = "A line\nand the second, with \xC3\xA4 and \xE2\x82\xAC";
     const platform::detail::TBoxPicture drawn = platform::detail::DrawBox(text);
-    std::future<std::vector<uint32_t>> closed = std::async(
-        std::launch::async, ReadAndClose, drawn.rgb, drawn.layout.width, drawn.layout.height);
+    const std::atomic<bool> done{false};
+    std::future<Closing> closed =
+        std::async(std::launch::async, ReadAndClose, drawn.rgb, drawn.layout.width,
+                   drawn.layout.height, std::cref(done));
     EXPECT_TRUE(platform::detail::ShowDrawnMessageBox(TITLE, text, "org.pelorin.test"));
-    EXPECT_TRUE(closed.get() == drawn.rgb) << "the box does not show its picture";
+    EXPECT_TRUE(closed.get().shown == drawn.rgb) << "the box does not show its picture";
 
     EXPECT_EQ(SDL_GL_GetCurrentWindow(), window);
     EXPECT_EQ(SDL_GL_GetCurrentContext(), gl);
@@ -111,6 +127,28 @@ TEST(DrawnBox, ShownWhileTheDisplayIsOpenLeavesItsWindowContextAndEventsAsTheyWe
     EXPECT_EQ(shown.At(400, 300), 0xFF0000u);
     platform::EndGraphics();
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+}
+
+// SDL asks the process to end where the display is lost: the box goes at once, and the request
+// stays for the display's own events.
+TEST(DrawnBox, ARequestToEndFromSdlEndsTheBoxAndStaysForTheDisplay) {
+    ASSERT_TRUE(platform::Graphics(800, 600, 0));
+    platform::InjectQuit();
+    // Closed after a minute, should it wait on.
+    std::atomic<bool> done{false};
+    std::future<Closing> closer = std::async(std::launch::async, ReadAndClose,
+                                             std::vector<uint32_t>{}, 0, 0, std::cref(done));
+    EXPECT_TRUE(platform::detail::ShowDrawnMessageBox(TITLE, "Lost", "org.pelorin.test"));
+    done = true;
+    EXPECT_FALSE(closer.get().closed) << "the box waited on";
+    int requests = 0;
+    const int hook = platform::AddHook([&requests](const platform::TEvent& e) {
+        requests += e.id == platform::EVENT_APPTERMINATE;
+    });
+    platform::PollSystem();
+    platform::RemoveHook(hook);
+    EXPECT_EQ(requests, 1);
+    platform::EndGraphics();
 }
 
 } // namespace
