@@ -48,12 +48,14 @@ constexpr int SOFTWARE_HERTZ = 60;
 // logic counts at most 50 ms of a frame and evens out the frames' lengths over many, so its fades,
 // and its answer to a request to end with them, took up to three times as long. For a while after
 // such a swap the frames are paced by the clock alone, as without vertical sync; then the wait is
-// tried again.
+// tried again. Only on Wayland: elsewhere a slow swap is a slow frame, and a swap that does not
+// wait there may tear.
 constexpr auto UNSHOWN_PACING = std::chrono::seconds(1);
 
 struct Display {
     bool videoInit = false, videoFailed = false, eventsInit = false, eventsFailed = false;
     bool shutdownRegistered = false;
+    bool wayland = false; // SDL's video runs on a Wayland compositor
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     uint64_t serial = 0;
@@ -261,6 +263,8 @@ bool InitVideo() {
     RegisterShutdown();
     D.videoInit = true;
     D.eventsInit = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    D.wayland = driver && strcasecmp(driver, "wayland") == 0;
     detail::WatchXErrors();
     return true;
 }
@@ -789,7 +793,7 @@ void Flip(int sync) {
     const Clock::time_point before = Clock::now();
     Present();
     const auto frame = std::chrono::nanoseconds(1'000'000'000 / std::max(D.hertz, 1));
-    if (interval == 1 && Clock::now() - before > frame * 5 / 2)
+    if (interval == 1 && D.wayland && Clock::now() - before > frame * 5 / 2)
         D.unshownUntil = Clock::now() + UNSHOWN_PACING;
     Pace(sync);
     SDL_PumpEvents();
@@ -853,8 +857,7 @@ void MinimizeWindow() {
 }
 
 bool CanPlacePointer() {
-    const char* driver = D.videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
-    return !driver || strcasecmp(driver, "wayland") != 0;
+    return !(D.videoInit && D.wayland);
 }
 
 void ShowMouse() {
