@@ -2,6 +2,7 @@
 // checked pixel by pixel.
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "tests/support/child_process.h"
 #include "tests/support/drawing_support.h"
 #include "tests/support/shown_window.h"
 #include "tests/support/temp_dir.h"
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -381,6 +384,32 @@ TEST_F(Window, FilteredImagesDrawnPixelForPixelKeepTheirTexels) {
         const Rgb mixed = At(x, 12);
         EXPECT_GT(mixed.r, 20) << "at " << x;
         EXPECT_LT(mixed.r, 235) << "at " << x;
+    }
+}
+
+// SDL 3's SDL 2 layer sets its own value of the hint as SDL starts, over one set before: at scale
+// 2 the window had half its size. Each case in a process where the display is the first of SDL to
+// start, as in the game; the player's environment decides where it names a value.
+TEST(WindowSizeOnWayland, SdlSizesTheWindowInTheDesktopsUnitsUnlessTheEnvironmentSaysOtherwise) {
+    struct Case {
+        const char* named; // in the environment, nullptr for none
+        const char* read;  // what SDL reads once the display has started it
+    };
+    const Case cases[] = {{nullptr, "0"}, {"1", "1"}, {"0", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "(not named)");
+        testing_support::HeldChild display([&](const std::function<void()>&) {
+            if (c.named)
+                setenv("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", c.named, 1);
+            else
+                unsetenv("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY");
+            int w = 0, h = 0;
+            DesktopSize(w, h); // starts SDL's video
+            const char* read = SDL_GetHint("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY");
+            std::fprintf(stderr, "SDL reads %s\n", read ? read : "(none)");
+            return read && std::string(read) == c.read;
+        });
+        EXPECT_EQ(display.Release(), 0);
     }
 }
 
