@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "platform/system_internal.h"
+#include "platform/wayland_scale_internal.h"
 #include "platform/x11_window_internal.h"
 
 #include <SDL.h>
@@ -144,13 +145,7 @@ void SetCommonHints() {
     // and move one of its own by relative motion, so that clicks land where it is drawn, not
     // where the player's pointer is, and the pointer could not leave the window.
     SDL_SetHint("SDL_VIDEO_WAYLAND_EMULATE_MOUSE_WARP", "0");
-    // SDL 3's SDL 2 layer sizes a window in the output's pixels, so that on an output at scale 2
-    // the window would have half the size of every other; in the desktop's units it has the size
-    // it has at scale 1, as under SDL 2. The layer sets its own value as SDL starts, over any set
-    // before at the normal priority; the player's environment still decides where it names one.
-    constexpr const char* SCALE_TO_DISPLAY = "SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY";
-    if (!std::getenv(SCALE_TO_DISPLAY))
-        SDL_SetHintWithPriority(SCALE_TO_DISPLAY, "0", SDL_HINT_OVERRIDE);
+    detail::KeepWindowsInDesktopUnits();
 }
 
 // SDL_InitSubSystem with the layer's hints, SIGINT and SIGTERM left to the event layer; SDL's error

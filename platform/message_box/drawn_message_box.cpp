@@ -2,6 +2,7 @@
 
 #include "platform/font_data_internal.h"
 #include "platform/utf8_internal.h"
+#include "platform/wayland_scale_internal.h"
 
 #include <SDL.h>
 
@@ -310,10 +311,8 @@ bool ShowDrawnMessageBox(const std::string& title, const std::string& text,
     SDL_SetHint("SDL_APP_ID", appId.c_str());
     // The box's window is never a reason for SDL to ask the process to end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // SDL 3 would size it in the output's pixels, so that on an output at scale 2 it had half the
-    // size of every other window; in the desktop's units it has the size it has at scale 1, as the
-    // game's window has.
-    SDL_SetHint("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0");
+    // The size it has at scale 1, as the game's window has.
+    KeepWindowsInDesktopUnits();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     bool shown = false;
