@@ -1,15 +1,16 @@
-# Fresh installs of a supported Debian release in chroots, for the scripts that work in them
+# Fresh installs of the supported Debian releases in chroots, for the scripts that work in them
 # (scripts/test-other-release, scripts/package RELEASE). Sourced, by a script that runs as root.
 #
 #   chroot_namespace "$0" "$@"   first thing: re-runs the script in a mount namespace of its own,
 #                                so that no mount reaches the host's and all go with the script
-#   chroot_begin SUITE           (bookworm or trixie) the release's base, and the traps that undo
-#                                everything at the end, however the script ends
-#   chroot_fresh NAME            a fresh copy of the base at $chroot_work/NAME, brought up to date
+#   chroot_begin                 the work folder, and the traps that undo everything at the end,
+#                                however the script ends
+#   chroot_fresh NAME SUITE      a fresh install of SUITE (bookworm or trixie) at
+#                                $chroot_work/NAME, brought up to date
 #   in_tree NAME COMMAND...      runs a command as root in that tree, with a clean environment
 #   chroot_end                   ends what runs in the trees and removes them (also at the end)
 #
-# The release's base system (debootstrap --variant=minbase, from the mirror in this machine's apt
+# A release's base system (debootstrap --variant=minbase, from the mirror in this machine's apt
 # sources) is kept in /var/cache/pelorin-demo-ci/SUITE/ (or $PELORIN_CI_CACHE/SUITE/) for later
 # runs: checked before use and made afresh where it is missing, broken or older than a week. Each
 # run works on fresh copies of it under /var/tmp, with the release's updates and security archives
@@ -57,18 +58,15 @@ chroot_sources() {
 chroot_mirror_of() { chroot_sources | awk -v s="$1" '$2 == s { print $1; exit }'; }
 
 chroot_begin() {
-    chroot_suite_name=$1
-    local host
+    local host needed=() p
     host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    # The mirror of the release's own suite and that of its security suite, as this machine names
-    # them for its own release (a mirror serves every release).
+    # The mirror of the releases' own suites and that of their security suites, as this machine
+    # names them for its own release (a mirror serves every release).
     chroot_mirror=$(chroot_mirror_of "$host")
     chroot_security=$(chroot_mirror_of "$host-security")
     chroot_mirror=${chroot_mirror:-http://deb.debian.org/debian}
     chroot_security=${chroot_security:-http://deb.debian.org/debian-security}
     echo "mirrors: $chroot_mirror, $chroot_security"
-
-    local needed=() p
     for p in debootstrap; do
         [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true) == "install ok installed" ]] \
             || needed+=("$p")
@@ -78,30 +76,6 @@ chroot_begin() {
         DEBIAN_FRONTEND=noninteractive apt-get update -q
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${needed[@]}"
     fi
-
-    # The cached base, checked: it must be whole (debootstrap finished and the marker written), no
-    # older than a week, and its dpkg, apt and a chroot into it must work.
-    local cache=${PELORIN_CI_CACHE:-/var/cache/pelorin-demo-ci}/$chroot_suite_name
-    chroot_base=$cache/base
-    mkdir -p "$cache"
-    exec {chroot_lock}>"$cache/lock" # one run at a time makes or copies the base
-    flock "$chroot_lock"
-    if chroot_base_ok; then
-        echo "base from $chroot_base"
-    else
-        echo "making the base in $chroot_base"
-        rm -rf --one-file-system "$chroot_base" "$cache/base.new"
-        debootstrap --variant=minbase "$chroot_suite_name" "$cache/base.new" "$chroot_mirror" \
-            >"$cache/debootstrap.log" 2>&1 ||
-            { tail -n 30 "$cache/debootstrap.log" >&2; return 1; }
-        echo "$chroot_suite_name $chroot_mirror $(date -u +%FT%TZ)" \
-            >"$cache/base.new/.pelorin-ci-base"
-        mv "$cache/base.new" "$chroot_base"
-        chroot_base_ok ||
-            { echo "the new base in $chroot_base does not work" >&2; return 1; }
-    fi
-    flock -u "$chroot_lock"
-
     chroot_work=$(mktemp -d /var/tmp/pelorin-demo-ci.XXXXXX)
     chroot_trees=()
     chroot_child=""
@@ -110,10 +84,76 @@ chroot_begin() {
     trap 'exit 143' TERM
 }
 
-chroot_base_ok() {
-    [[ -f $chroot_base/.pelorin-ci-base && -z $(find "$chroot_base/.pelorin-ci-base" -mtime +6) ]] &&
-        chroot "$chroot_base" apt-get --version >/dev/null 2>&1 &&
-        [[ -z $(chroot "$chroot_base" dpkg --audit 2>&1) ]]
+# SUITE's cached base, checked: it must be whole (debootstrap finished and the marker written), no
+# older than a week, and its dpkg, apt and a chroot into it must work; made afresh where it is not.
+# Copies it to TREE, holding its lock so that no other run remakes it meanwhile.
+chroot_copy_base() {
+    local suite=$1 tree=$2 cache=${PELORIN_CI_CACHE:-/var/cache/pelorin-demo-ci}/$1 lock
+    local base=$cache/base
+    mkdir -p "$cache"
+    exec {lock}>"$cache/lock"
+    flock "$lock"
+    if [[ -f $base/.pelorin-ci-base && -z $(find "$base/.pelorin-ci-base" -mtime +6) ]] &&
+        chroot "$base" apt-get --version >/dev/null 2>&1 &&
+        [[ -z $(chroot "$base" dpkg --audit 2>&1) ]]; then
+        echo "base of $suite from $base"
+    else
+        echo "making the base of $suite in $base"
+        rm -rf --one-file-system "$base" "$cache/base.new"
+        if ! debootstrap --variant=minbase "$suite" "$cache/base.new" "$chroot_mirror" \
+            >"$cache/debootstrap.log" 2>&1; then
+            tail -n 30 "$cache/debootstrap.log" >&2
+            exec {lock}>&-
+            return 1
+        fi
+        echo "$suite $chroot_mirror $(date -u +%FT%TZ)" >"$cache/base.new/.pelorin-ci-base"
+        mv "$cache/base.new" "$base"
+        if ! chroot "$base" apt-get --version >/dev/null 2>&1; then
+            echo "the new base in $base does not work" >&2
+            exec {lock}>&-
+            return 1
+        fi
+    fi
+    flock -s "$lock" # others may copy it too
+    cp -a "$base" "$tree"
+    exec {lock}>&-
+}
+
+# A fresh copy of SUITE's base at $chroot_work/NAME, with the kernel's file systems, the updates
+# and security archives in its sources, this machine's name servers and its name, and its
+# packages brought up to date.
+chroot_fresh() {
+    local tree=$chroot_work/$1 suite=$2
+    chroot_trees+=("$tree")
+    chroot_copy_base "$suite" "$tree"
+    mount -t proc proc "$tree/proc"
+    mount -t sysfs sysfs "$tree/sys"
+    mount --bind /dev "$tree/dev"
+    mount --bind /dev/pts "$tree/dev/pts"
+    mount -t tmpfs -o mode=1777 shm "$tree/dev/shm"
+    mount -t tmpfs -o mode=1777 tmp "$tree/tmp"
+    cp -L --remove-destination /etc/resolv.conf "$tree/etc/resolv.conf"
+    # sudo looks the machine's name up.
+    echo "127.0.1.1 $(uname -n)" >>"$tree/etc/hosts"
+    printf 'deb %s %s main\n' "$chroot_mirror" "$suite" "$chroot_mirror" "$suite-updates" \
+        "$chroot_security" "$suite-security" >"$tree/etc/apt/sources.list"
+    in_tree "$1" apt-get update -q
+    in_tree "$1" apt-get dist-upgrade -y -q
+}
+
+# Runs a command as root in the tree NAME, with a clean environment (and CI's variable, where set).
+# It runs as a child that the script waits for, so that a signal to the script is taken at once
+# (bash takes none while a command runs in its foreground); its standard input is empty.
+in_tree() {
+    local tree=$chroot_work/$1 status=0
+    shift
+    chroot "$tree" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@" &
+    chroot_child=$!
+    wait "$chroot_child" || status=$?
+    chroot_child=""
+    return "$status"
 }
 
 # Every process left in a tree is ended (the one in the foreground first), its mounts are undone
@@ -159,46 +199,4 @@ chroot_cleanup() {
     fi
     chroot_end
     exit "$status"
-}
-
-# A fresh copy of the base at $chroot_work/NAME, with the kernel's file systems, the updates and
-# security archives in its sources, this machine's name servers and its name, and its packages
-# brought up to date.
-chroot_fresh() {
-    local tree=$chroot_work/$1
-    chroot_trees+=("$tree")
-    flock -s "$chroot_lock" # no run remakes the base while it is copied
-    cp -a "$chroot_base" "$tree"
-    flock -u "$chroot_lock"
-    mount -t proc proc "$tree/proc"
-    mount -t sysfs sysfs "$tree/sys"
-    mount --bind /dev "$tree/dev"
-    mount --bind /dev/pts "$tree/dev/pts"
-    mount -t tmpfs -o mode=1777 shm "$tree/dev/shm"
-    mount -t tmpfs -o mode=1777 tmp "$tree/tmp"
-    cp -L --remove-destination /etc/resolv.conf "$tree/etc/resolv.conf"
-    # sudo looks the machine's name up.
-    echo "127.0.1.1 $(uname -n)" >>"$tree/etc/hosts"
-    cat >"$tree/etc/apt/sources.list" <<EOF
-deb $chroot_mirror $chroot_suite_name main
-deb $chroot_mirror $chroot_suite_name-updates main
-deb $chroot_security $chroot_suite_name-security main
-EOF
-    in_tree "$1" apt-get update -q
-    in_tree "$1" apt-get dist-upgrade -y -q
-}
-
-# Runs a command as root in the tree NAME, with a clean environment (and CI's variable, where set).
-# It runs as a child that the script waits for, so that a signal to the script is taken at once
-# (bash takes none while a command runs in its foreground); its standard input is empty.
-in_tree() {
-    local tree=$chroot_work/$1 status=0
-    shift
-    chroot "$tree" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/sh \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@" &
-    chroot_child=$!
-    wait "$chroot_child" || status=$?
-    chroot_child=""
-    return "$status"
 }
