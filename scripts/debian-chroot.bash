@@ -133,8 +133,10 @@ chroot_fresh() {
     mount -t tmpfs -o mode=1777 shm "$tree/dev/shm"
     mount -t tmpfs -o mode=1777 tmp "$tree/tmp"
     cp -L --remove-destination /etc/resolv.conf "$tree/etc/resolv.conf"
-    # sudo looks the machine's name up.
-    echo "127.0.1.1 $(uname -n)" >>"$tree/etc/hosts"
+    # The names an installed system keeps (debootstrap writes none): localhost, and the machine's
+    # own name, which sudo looks up.
+    printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
+        "$(uname -n)" >"$tree/etc/hosts"
     printf 'deb %s %s main\n' "$chroot_mirror" "$suite" "$chroot_mirror" "$suite-updates" \
         "$chroot_security" "$suite-security" >"$tree/etc/apt/sources.list"
     in_tree "$1" apt-get update -q
