@@ -36,6 +36,9 @@ void Setup() {
     folder = std::string(made) + "/";
     std::atexit(RemoveFolder);
     ccGraphicalErrors = 0;
+    // Bad input raises its errors by the thousand: none is logged, in whatever folder the run
+    // stands.
+    ccWriteErrors = 0;
     platform::SetNotifyHandler([](const std::string&, bool) {});
 }
 

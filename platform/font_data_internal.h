@@ -12,6 +12,7 @@ struct BakedGlyph {
 };
 
 extern const int LINE_HEIGHT;
+extern const int BASELINE; // from the top of the line
 extern const int GLYPH_COUNT;
 extern const BakedGlyph GLYPHS[];
 extern const unsigned char COVERAGE[];

@@ -5,6 +5,7 @@
 #include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
+#include "platform/message_box/drawn_message_box.h"
 #include "platform/message_box/x11_message_box.h"
 #include "platform/system_internal.h"
 #include "platform/utf8_internal.h"
@@ -107,17 +108,18 @@ void EndWithTheGame() {
         _exit(1);
 }
 
-// The box in this process, drawn here on X as the box program draws it, else SDL's, which waits
-// for it without end: a request to end there ends the game at once, as it did before the game
-// caught it. Nothing is lost: what must be written (the restored settings before their notice,
-// the fatal log before its box) is written before a box is shown.
+// The box in this process, drawn here as the box program draws it (on X, else in a window of
+// SDL's), else SDL's, which waits for it without end: a request to end there ends the game at once,
+// as it did before the game caught it. Nothing is lost: what must be written (the restored settings
+// before their notice, the fatal log before its box) is written before a box is shown.
 void ShowBoxInThisProcess(const std::string& title, const std::string& text, bool serious) {
     static std::once_flag watch;
     std::call_once(watch, [] { pthread_atfork(nullptr, nullptr, EndWithTheGame); });
     detail::TRequestsEndAtOnce atOnce;
     if (detail::EndRequested())
         return; // asked just before its default action was back
-    if (detail::ShowX11MessageBox(title, text, detail::WindowClass(), detail::BoxIcon()))
+    if (detail::ShowX11MessageBox(title, text, detail::WindowClass(), detail::BoxIcon()) ||
+        detail::ShowDrawnMessageBox(title, text, detail::AppId()))
         return;
     boxParent = getpid();
     boxInThisProcess = true;

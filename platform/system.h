@@ -35,7 +35,8 @@ void SetDelayHandler(std::function<void(int)> handler);
 // to end (EVENT_APPTERMINATE, see CatchRequestsToEnd) closes it, process and all, and stays pending
 // for the next poll; while one is pending no box is shown. On X the box is the game's to the
 // window manager, whichever process shows it: the class of the game's window, the process that
-// shows it, and the window's icon once SetWindowIcon has asked for it.
+// shows it, and the window's icon once SetWindowIcon has asked for it. On a Wayland display alone
+// it is drawn by the program too, in a window with the game's app id.
 void Notify(const std::string& text, bool serious = false);
 // Replaces the message box (tests record the text). An empty function restores the real one.
 void SetNotifyHandler(std::function<void(const std::string&, bool)> handler);

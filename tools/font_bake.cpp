@@ -2,8 +2,9 @@
 //
 // Renders codes 32..255 (byte value = Latin-1 code point) antialiased with FreeType at a size
 // whose line is 12 pixels, and writes each glyph's coverage, offset from the pen (top-down) and
-// whole-pixel advance as tables that platform/image_font.cpp turns into images. The program
-// never reads a font file at run time.
+// whole-pixel advance as tables, with the line's baseline, that platform/image_font.cpp turns into
+// images and the drawn message box (platform/message_box) draws with. The program never reads a
+// font file at run time.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, "#include \"platform/font_data_internal.h\"\n\n");
     std::fprintf(out, "namespace platform::font_data {\n\n");
     std::fprintf(out, "const int LINE_HEIGHT = %d;\n", LINE_HEIGHT);
+    std::fprintf(out, "const int BASELINE = %d;\n", baseline);
     std::fprintf(out, "const int GLYPH_COUNT = %zu;\n\n", glyphs.size());
     std::fprintf(out, "const BakedGlyph GLYPHS[] = {\n");
     for (const Glyph& g : glyphs)

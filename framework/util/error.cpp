@@ -103,13 +103,14 @@ void DrawDialogOK(int x, int y, int w, int h, const std::vector<std::string>& li
 } // namespace
 
 int ccRunTimeError(const std::string& message, int fatal) {
+    // Logged before either box is shown, so that the log is there even when the player kills the
+    // program instead of answering the box, or asks it to end where the game shows the system's
+    // box itself, which ends it at once.
+    WriteErrorLog(message);
     if (!ccGraphicalErrors) {
         platform::Notify(message, false);
         throw TReportedError(message);
     }
-    // Logged before the box is shown, so that the log is there even when the player kills the
-    // program instead of answering the box.
-    WriteErrorLog(message);
     // Without a display the box falls back to the system's message box, which echoes it there.
     if (platform::GraphicsOpen())
         platform::PrintError(message);
@@ -208,8 +209,7 @@ void HandleStartUpError(std::exception_ptr error) {
     try {
         if (error)
             std::rethrow_exception(error);
-    } catch (const TReportedError& reported) {
-        WriteErrorLog(reported.what());
+    } catch (const TReportedError&) {
         platform::End(FATAL_EXIT_STATUS);
     } catch (...) {
     }

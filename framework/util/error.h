@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-// Non-zero once start-up has entered its error handler: errors are shown in the in-game box, logged
-// and end the process; 0 before that: the system message box, then the error is raised.
+// Non-zero once start-up has entered its error handler: errors are logged, shown in the in-game box
+// and end the process; 0 before that: logged, shown in the system message box, then raised.
 extern int ccGraphicalErrors;
 // Non-zero: the error log is written.
 extern int ccWriteErrors;
@@ -15,7 +15,7 @@ extern int ccWriteErrors;
 extern std::string ccErrorPath;
 
 // The error object that ccRunTimeError raises before start-up's handler runs: its message has
-// been shown already.
+// been logged and shown already.
 class TReportedError : public platform::TRuntimeError {
 public:
     using platform::TRuntimeError::TRuntimeError;
@@ -42,6 +42,6 @@ int HandleGeneralError(const std::string& thrown);
 // Whatever start-up's handler caught: its catch-all passes std::current_exception() here.
 int HandleGeneralError(std::exception_ptr error);
 // The handler of start-up's steps before its guarded phase, where no display is open: an error
-// that ccRunTimeError raised was shown already, anything else is shown as HandleGeneralError shows
-// it; either is logged, and the process ends with a failure status.
+// that ccRunTimeError raised was logged and shown already, anything else is logged and shown as
+// HandleGeneralError does it; the process ends with a failure status.
 [[noreturn]] void HandleStartUpError(std::exception_ptr error);

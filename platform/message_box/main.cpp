@@ -6,7 +6,9 @@
 //
 // On X the box is drawn here, as a window of the game's class with this process as its owner and
 // the game's icon, which the game hands over as a sealed file on standard input. Elsewhere (a
-// Wayland display alone, an X server without fonts) SDL shows its own.
+// Wayland display alone, an X server without fonts) it is drawn here too, in a window of SDL's with
+// the game's app id; SDL shows its own only where that cannot be shown.
+#include "platform/message_box/drawn_message_box.h"
 #include "platform/message_box/x11_message_box.h"
 
 #include <SDL.h>
@@ -39,8 +41,12 @@ int main(int argc, char** argv) {
     const int answer = dup(STDOUT_FILENO);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     const platform::detail::TIconItems icon = platform::detail::ReadIconFile(STDIN_FILENO);
+    // A request to end (SIGTERM, as a session ends) ends this process at once, box and all, as
+    // where X shows the box: SDL would turn it into an event that nothing here reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!platform::detail::ShowX11MessageBox(argv[1], argv[3], platform::detail::WindowClass(),
-                                             icon)) {
+                                             icon) &&
+        !platform::detail::ShowDrawnMessageBox(argv[1], argv[3], platform::detail::AppId())) {
         const Uint32 kind =
             std::strcmp(argv[2], "1") == 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         if (SDL_ShowSimpleMessageBox(kind, argv[1], argv[3], nullptr) != 0)

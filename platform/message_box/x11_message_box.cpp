@@ -1,5 +1,6 @@
 #include "platform/message_box/x11_message_box.h"
 
+#include "platform/message_box/box_look.h"
 #include "platform/utf8_internal.h"
 
 #include <X11/Xatom.h>
@@ -33,24 +34,10 @@ constexpr const char* FONTS[] = {
     "-*-*-medium-r-normal--*-120-*-*-p-*-iso8859-1",
     "fixed",
 };
-constexpr const char* BUTTON_TEXT = "OK";
-constexpr int MIN_BUTTON_WIDTH = 64;
-constexpr int MIN_BOX_WIDTH = 200;
-constexpr int MIN_BOX_HEIGHT = 100;
 // The most an icon file may hold: far more than every size up to 256 pixels.
 constexpr off_t ICON_FILE_LIMIT = 4 << 20;
 // The seals that leave the file as its writer left it.
 constexpr int ICON_SEALS = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
-
-struct Colour {
-    unsigned short r, g, b;
-};
-// The colours of SDL's box, so that the box looks as it did.
-constexpr Colour BACKGROUND{56, 54, 53};
-constexpr Colour TEXT{209, 207, 205};
-constexpr Colour BUTTON_BORDER{140, 135, 129};
-constexpr Colour BUTTON_BACKGROUND{105, 102, 99};
-constexpr Colour BUTTON_PRESSED{205, 202, 53};
 
 // A line as the font draws it: one byte a character in a Latin-1 font, two in a Unicode one.
 // What the font cannot hold is drawn as a question mark.
@@ -81,15 +68,12 @@ private:
     Line Shape(const std::string& text) const;
     int Width(const Line& line) const;
     void Draw(const Line& line, int x, int baseline) const;
-    unsigned long Pixel(Colour c) const;
+    unsigned long Pixel(TBoxColour c) const;
     struct Pixels {
         unsigned long background, text, buttonBorder, buttonBackground, buttonPressed;
     };
     void SetProperties(const std::string& title, const std::string& wmClass, const TIconItems& icon,
                        int x, int y);
-    bool InButton(int x, int y) const {
-        return x >= buttonX_ && x < buttonX_ + buttonW_ && y >= buttonY_ && y < buttonY_ + buttonH_;
-    }
     void Paint() const;
 
     Display* display_;
@@ -100,9 +84,7 @@ private:
     Pixels pixels_{};
     std::vector<Line> lines_;
     Line button_;
-    int width_ = 0, height_ = 0;
-    int lineHeight_ = 0;
-    int buttonX_ = 0, buttonY_ = 0, buttonW_ = 0, buttonH_ = 0;
+    TBoxLayout layout_;
     bool pressed_ = false; // the button held down by the pointer
 };
 
@@ -137,7 +119,7 @@ void TBox::Draw(const Line& line, int x, int baseline) const {
                     static_cast<int>(line.bytes.size()));
 }
 
-unsigned long TBox::Pixel(Colour c) const {
+unsigned long TBox::Pixel(TBoxColour c) const {
     const int screen = DefaultScreen(display_);
     XColor colour{};
     colour.red = static_cast<unsigned short>(c.r * 257);
@@ -203,15 +185,13 @@ void TBox::SetProperties(const std::string& title, const std::string& wmClass,
     size.flags = USPosition | USSize | PMinSize | PMaxSize;
     size.x = x;
     size.y = y;
-    size.width = size.min_width = size.max_width = width_;
-    size.height = size.min_height = size.max_height = height_;
+    size.width = size.min_width = size.max_width = layout_.width;
+    size.height = size.min_height = size.max_height = layout_.height;
     XSetWMNormalHints(display_, window_, &size);
 }
 
 void TBox::Show(const std::string& title, const std::string& text, const std::string& wmClass,
                 const TIconItems& icon) {
-    // Laid out as SDL lays out its box, in steps of the line's height: the same box to look at.
-    lineHeight_ = font_->ascent + font_->descent + 2;
     int textWidth = 0;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -219,29 +199,24 @@ void TBox::Show(const std::string& title, const std::string& text, const std::st
         textWidth = std::max(textWidth, Width(lines_.back()));
         start = end + 1;
     }
-    button_ = Shape(BUTTON_TEXT);
-    buttonW_ = std::max(MIN_BUTTON_WIDTH, Width(button_)) + lineHeight_;
-    buttonH_ = 2 * lineHeight_;
-    const int buttonsTop = 3 * lineHeight_ + static_cast<int>(lines_.size() - 1) * lineHeight_;
-    width_ = std::max({MIN_BOX_WIDTH, textWidth + 2 * lineHeight_, buttonW_ + 2 * lineHeight_});
-    height_ = std::max(MIN_BOX_HEIGHT, buttonsTop + 2 * buttonH_);
-    buttonX_ = (width_ - buttonW_) / 2;
-    buttonY_ = buttonsTop + (height_ - buttonsTop - buttonH_) / 2;
+    button_ = Shape(BOX_BUTTON_TEXT);
+    layout_ = LayOutBox(static_cast<int>(lines_.size()), textWidth, Width(button_), font_->ascent,
+                        font_->descent);
 
     // Where SDL puts its box: across the middle of the screen, a third of the way down.
     const int screen = DefaultScreen(display_);
-    const int x = std::max(0, (DisplayWidth(display_, screen) - width_) / 2);
-    const int y = std::max(0, (DisplayHeight(display_, screen) - height_) / 3);
-    pixels_ = {Pixel(BACKGROUND), Pixel(TEXT), Pixel(BUTTON_BORDER), Pixel(BUTTON_BACKGROUND),
-               Pixel(BUTTON_PRESSED)};
+    const int x = std::max(0, (DisplayWidth(display_, screen) - layout_.width) / 2);
+    const int y = std::max(0, (DisplayHeight(display_, screen) - layout_.height) / 3);
+    pixels_ = {Pixel(BOX_BACKGROUND), Pixel(BOX_TEXT), Pixel(BOX_BUTTON_BORDER),
+               Pixel(BOX_BUTTON_BACKGROUND), Pixel(BOX_BUTTON_PRESSED)};
     XSetWindowAttributes attributes{};
     attributes.background_pixel = pixels_.background;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
                             KeyReleaseMask | StructureNotifyMask;
-    window_ =
-        XCreateWindow(display_, RootWindow(display_, screen), x, y, static_cast<unsigned>(width_),
-                      static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
-                      CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    window_ = XCreateWindow(display_, RootWindow(display_, screen), x, y,
+                            static_cast<unsigned>(layout_.width),
+                            static_cast<unsigned>(layout_.height), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XSetFont(display_, gc_, font_->fid);
     // All of it before the map: a window manager reads them when it takes the window on.
@@ -251,21 +226,21 @@ void TBox::Show(const std::string& title, const std::string& text, const std::st
 }
 
 void TBox::Paint() const {
+    const TBoxLayout& l = layout_;
     XSetForeground(display_, gc_, pixels_.background);
-    XFillRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(width_),
-                   static_cast<unsigned>(height_));
+    XFillRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(l.width),
+                   static_cast<unsigned>(l.height));
     XSetForeground(display_, gc_, pixels_.text);
     for (size_t i = 0; i < lines_.size(); ++i)
-        Draw(lines_[i], lineHeight_, 2 * lineHeight_ + static_cast<int>(i) * lineHeight_);
+        Draw(lines_[i], l.textX, l.firstBaseline + static_cast<int>(i) * l.lineHeight);
     XSetForeground(display_, gc_, pressed_ ? pixels_.buttonPressed : pixels_.buttonBackground);
-    XFillRectangle(display_, window_, gc_, buttonX_, buttonY_, static_cast<unsigned>(buttonW_),
-                   static_cast<unsigned>(buttonH_));
+    XFillRectangle(display_, window_, gc_, l.buttonX, l.buttonY, static_cast<unsigned>(l.buttonW),
+                   static_cast<unsigned>(l.buttonH));
     XSetForeground(display_, gc_, pixels_.buttonBorder);
-    XDrawRectangle(display_, window_, gc_, buttonX_, buttonY_, static_cast<unsigned>(buttonW_ - 1),
-                   static_cast<unsigned>(buttonH_ - 1));
+    XDrawRectangle(display_, window_, gc_, l.buttonX, l.buttonY,
+                   static_cast<unsigned>(l.buttonW - 1), static_cast<unsigned>(l.buttonH - 1));
     XSetForeground(display_, gc_, pixels_.text);
-    Draw(button_, buttonX_ + (buttonW_ - Width(button_)) / 2,
-         buttonY_ + (buttonH_ - lineHeight_ - 1) / 2 + lineHeight_);
+    Draw(button_, l.buttonTextX, l.buttonBaseline);
     XFlush(display_);
 }
 
@@ -299,14 +274,14 @@ void TBox::AwaitAnswer() {
             break;
         }
         case ButtonPress:
-            if (e.xbutton.button == Button1 && InButton(e.xbutton.x, e.xbutton.y)) {
+            if (e.xbutton.button == Button1 && layout_.InButton(e.xbutton.x, e.xbutton.y)) {
                 pressed_ = true;
                 Paint();
             }
             break;
         case ButtonRelease:
             if (e.xbutton.button == Button1 && pressed_) {
-                if (InButton(e.xbutton.x, e.xbutton.y))
+                if (layout_.InButton(e.xbutton.x, e.xbutton.y))
                     return;
                 pressed_ = false;
                 Paint();

@@ -48,16 +48,31 @@ protected:
     std::vector<std::string> logsAtTheBox;
 };
 
-TEST_F(ErrorReporting, BeforeTheHandlerTheMessageBoxShowsItAndTheErrorIsRaised) {
+// Logged before the box, as in the game: where the game shows the system's box itself, a request
+// to end there ends it at once. Start-up's handler then ends the run, the log left as it was.
+TEST_F(ErrorReporting, BeforeTheHandlerTheErrorIsLoggedShownInTheMessageBoxAndRaised) {
     ccGraphicalErrors = 0;
+    const std::string logged =
+        "Date: 04 Mar 2027\r\nTime: 09:05:07\r\nError loading file x.txt\r\n";
+    std::exception_ptr raised;
     try {
         ccRunTimeError("Error loading file x.txt", 1);
         FAIL() << "no error raised";
     } catch (const platform::TRuntimeError& e) {
         EXPECT_STREQ(e.what(), "Error loading file x.txt");
+        raised = std::current_exception();
     }
     EXPECT_EQ(notes, std::vector<std::string>{"Error loading file x.txt"});
-    EXPECT_EQ(platform::FileType(dir.File("ErrorLog.txt")), platform::FILETYPE_NONE);
+    EXPECT_EQ(logsAtTheBox, std::vector<std::string>{logged});
+
+    platform::SetLocalTimeSource([] { return util_tests::LocalTimeAt(2027, 3, 4, 9, 6, 0); });
+    try {
+        HandleStartUpError(raised);
+    } catch (const EndCalled& end) {
+        EXPECT_NE(end.status, 0);
+    }
+    EXPECT_EQ(notes.size(), 1u) << "shown again";
+    EXPECT_EQ(Log(), logged);
 }
 
 TEST_F(ErrorReporting, AFatalErrorInGameIsLoggedAndEndsWithAFailureStatus) {

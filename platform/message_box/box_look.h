@@ -1,0 +1,58 @@
+#pragma once
+// What the message boxes the program draws itself share, whatever they draw with: the colours and
+// the layout of SDL's box, so that the box looks as it did, on X and elsewhere.
+
+#include <algorithm>
+
+namespace platform::detail {
+
+struct TBoxColour {
+    unsigned char r, g, b;
+};
+constexpr TBoxColour BOX_BACKGROUND{56, 54, 53};
+constexpr TBoxColour BOX_TEXT{209, 207, 205};
+constexpr TBoxColour BOX_BUTTON_BORDER{140, 135, 129};
+constexpr TBoxColour BOX_BUTTON_BACKGROUND{105, 102, 99};
+constexpr TBoxColour BOX_BUTTON_PRESSED{205, 202, 53};
+
+constexpr const char* BOX_BUTTON_TEXT = "OK";
+
+// Where everything stands in the box, in pixels from its top left corner.
+struct TBoxLayout {
+    int width = 0, height = 0;
+    int lineHeight = 0;
+    // The first line's baseline; each further line stands one line's height lower.
+    int textX = 0, firstBaseline = 0;
+    int buttonX = 0, buttonY = 0, buttonW = 0, buttonH = 0;
+    int buttonTextX = 0, buttonBaseline = 0;
+
+    bool InButton(int x, int y) const {
+        return x >= buttonX && x < buttonX + buttonW && y >= buttonY && y < buttonY + buttonH;
+    }
+};
+
+// Laid out as SDL lays out its box, in steps of the line's height (the font's ascent and descent,
+// and two): lines of text as wide as textWidth at the most, the button's text as wide as
+// buttonTextWidth.
+inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int ascent,
+                            int descent) {
+    constexpr int MIN_BUTTON_WIDTH = 64;
+    constexpr int MIN_BOX_WIDTH = 200;
+    constexpr int MIN_BOX_HEIGHT = 100;
+    TBoxLayout l;
+    l.lineHeight = ascent + descent + 2;
+    l.textX = l.lineHeight;
+    l.firstBaseline = 2 * l.lineHeight;
+    l.buttonW = std::max(MIN_BUTTON_WIDTH, buttonTextWidth) + l.lineHeight;
+    l.buttonH = 2 * l.lineHeight;
+    const int buttonsTop = 3 * l.lineHeight + (lines - 1) * l.lineHeight;
+    l.width = std::max({MIN_BOX_WIDTH, textWidth + 2 * l.lineHeight, l.buttonW + 2 * l.lineHeight});
+    l.height = std::max(MIN_BOX_HEIGHT, buttonsTop + 2 * l.buttonH);
+    l.buttonX = (l.width - l.buttonW) / 2;
+    l.buttonY = buttonsTop + (l.height - buttonsTop - l.buttonH) / 2;
+    l.buttonTextX = l.buttonX + (l.buttonW - buttonTextWidth) / 2;
+    l.buttonBaseline = l.buttonY + (l.buttonH - l.lineHeight - 1) / 2 + l.lineHeight;
+    return l;
+}
+
+} // namespace platform::detail
