@@ -21,11 +21,9 @@ namespace {
 // How long the compositor may take to come up, and to go, on a loaded machine.
 constexpr double START_SECONDS = 60, END_SECONDS = 60;
 
-// Idle locking and the panel would cover the client's picture in the middle of a test; the
-// animations would show it half faded in.
-constexpr const char* CONFIG = "[core]\n"
-                               "idle-time=0\n"
-                               "[shell]\n"
+// Locking and the panel would cover the client's picture in the middle of a test; the animations
+// would show it half faded in. The idle time (0: never) goes before it.
+constexpr const char* CONFIG = "[shell]\n"
                                "locking=false\n"
                                "panel-position=none\n"
                                "background-color=0xffff00ff\n"
@@ -48,12 +46,12 @@ int NestedWeston::Version() {
     return major;
 }
 
-NestedWeston::NestedWeston(const PrivateDesktop& desktop, int scale) {
-    if (!Start(desktop, scale) && error_.empty())
+NestedWeston::NestedWeston(const PrivateDesktop& desktop, int scale, int idleSeconds) {
+    if (!Start(desktop, scale, idleSeconds) && error_.empty())
         error_ = "weston did not start";
 }
 
-bool NestedWeston::Start(const PrivateDesktop& desktop, int scale) {
+bool NestedWeston::Start(const PrivateDesktop& desktop, int scale, int idleSeconds) {
     if (!desktop.Error().empty()) {
         error_ = "no desktop: " + desktop.Error();
         return false;
@@ -69,7 +67,9 @@ bool NestedWeston::Start(const PrivateDesktop& desktop, int scale) {
     }
     // A runtime folder is the user's alone; a compositor refuses a wider one.
     const std::string dir = runtime_.Path();
-    if (chmod(dir.c_str(), 0700) != 0 || !WriteTextFile(dir + "weston.ini", CONFIG)) {
+    const std::string config =
+        "[core]\nidle-time=" + std::to_string(std::max(idleSeconds, 0)) + "\n" + CONFIG;
+    if (chmod(dir.c_str(), 0700) != 0 || !WriteTextFile(dir + "weston.ini", config)) {
         error_ = "no runtime folder";
         return false;
     }
@@ -108,6 +108,7 @@ bool NestedWeston::Start(const PrivateDesktop& desktop, int scale) {
         return false;
     }
     bool ended = false;
+    int looks = 0;
     const bool up = Within(START_SECONDS, [&] {
         int status = 0;
         ended = ended || waitpid(weston_.pid, &status, WNOHANG) == weston_.pid;
@@ -129,6 +130,12 @@ bool NestedWeston::Start(const PrivateDesktop& desktop, int scale) {
             }
             if (children)
                 XFree(children);
+        }
+        // A compositor that blanks when idle is kept awake until it is up: each look moves the
+        // pointer.
+        if (window_ && idleSeconds > 0) {
+            XWarpPointer(x_, 0, window_, 0, 0, 0, 0, width_ / 2 + (++looks % 2), height_ / 2);
+            XSync(x_, False);
         }
         // The shell has drawn its background once nearly all the output shows it (the
         // compositor's pointer is drawn over it).
@@ -215,6 +222,16 @@ void NestedWeston::Key(unsigned long keysym, unsigned long modifier) const {
 void NestedWeston::MovePointer(int x, int y) const {
     if (!x_ || !window_)
         return;
+    // The compositor's X back end moves its own pointer by the X pointer's motion, held at the
+    // output's edges, and puts it where the X pointer is only when that enters its window. So the
+    // X pointer is moved next to the place while this connection holds it, out of the compositor's
+    // window, let back in there, and moved by one pixel onto the place: a motion, which wakes a
+    // compositor that blanked its output, as a player's mouse does.
+    const int beside = x + 1 < width_ ? x + 1 : x - 1;
+    XGrabPointer(x_, DefaultRootWindow(x_), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                 CurrentTime);
+    XWarpPointer(x_, 0, window_, 0, 0, 0, 0, beside, y);
+    XUngrabPointer(x_, CurrentTime);
     XWarpPointer(x_, 0, window_, 0, 0, 0, 0, x, y);
     XSync(x_, False);
 }

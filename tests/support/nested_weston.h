@@ -28,8 +28,11 @@ public:
     // Starts weston on the desktop (which has no window manager) with one output that covers the
     // desktop, at the output scale given (2: a HiDPI output of half the desktop's size in the
     // compositor's units, whose clients draw at twice the size of their windows), and waits until
-    // it takes clients and shows its background. Output and pointer positions are in pixels.
-    explicit NestedWeston(const PrivateDesktop& desktop, int scale = 1);
+    // it takes clients and shows its background. Output and pointer positions are in pixels. With
+    // idleSeconds above 0 it blanks its output after that long without input, as a desktop blanks
+    // its screen: it then shows no client and sends none of them a frame callback, until the next
+    // input (a move of the pointer) wakes it.
+    explicit NestedWeston(const PrivateDesktop& desktop, int scale = 1, int idleSeconds = 0);
     ~NestedWeston();
     NestedWeston(const NestedWeston&) = delete;
     NestedWeston& operator=(const NestedWeston&) = delete;
@@ -65,7 +68,7 @@ public:
     static int Version();
 
 private:
-    bool Start(const PrivateDesktop& desktop, int scale);
+    bool Start(const PrivateDesktop& desktop, int scale, int idleSeconds);
     std::string Log() const;
 
     TempDir runtime_;

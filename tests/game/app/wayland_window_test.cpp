@@ -1,10 +1,19 @@
 // The real executable under a Wayland compositor of the test's own (weston, shown in a window of
-// an X server of the test's own), through SDL's Wayland driver: it asks for the desktop entry's ID
-// as its app id, the title is drawn in a window, full screen and in a window again, keys typed
-// into the compositor reach it, and Escape at the title ends it in order.
+// an X server of the test's own), through SDL's Wayland driver, on a player's paths: it asks for
+// the desktop entry's ID as its app id; it shows its title in a window, in full screen, on a start
+// with full screen saved and on a HiDPI output; a click acts on the button under the pointer in a
+// window, in full screen and back in a window; and a request to end is answered at the title and
+// while the compositor shows nothing of the game.
+//
+// Screens are told by the game's own art, read from its data: the output must show the art at the
+// game's logical size (times the output's scale) in a window, and scaled over the whole output in
+// full screen, wherever the compositor places the window and whatever frame the desktop or SDL (its
+// decoration plugin) draws around it. Buttons are found where the output shows their pictures.
 
 #include "framework/util/ini.h"
+#include "game/board/asset_names.h"
 #include "platform/files.h"
+#include "platform/pixmap.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
 #include "tests/support/nested_weston.h"
@@ -23,11 +32,14 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <functional>
+#include <link.h>
 #include <memory>
 #include <poll.h>
-#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,18 +52,23 @@ using testing_support::ChildProcess;
 using testing_support::NestedWeston;
 using testing_support::PrivateDesktop;
 using testing_support::TempDir;
+using Clock = std::chrono::steady_clock;
 
-constexpr int OUTPUT_W = 1024, OUTPUT_H = 768; // the picture's shape: full screen fills it
+// The output in the compositor's units; at scale 2 the desktop has twice as many pixels each way.
+constexpr int OUTPUT_W = 1024, OUTPUT_H = 768;
 constexpr int LOGICAL_W = 800, LOGICAL_H = 600;
 // Bounds on waits for a process or a picture; none of them is needed to pass.
 constexpr double START_SECONDS = 60, SWITCH_SECONDS = 60, END_SECONDS = 60;
+// A request to end answered later than this was held up: the game takes about half a second (its
+// fade), a loaded machine some more.
+constexpr double REQUEST_TO_END_SECONDS = 20;
 
 // Looks every tenth of a second, up to seconds on the real clock, until done; true once it holds.
 // A look reads the whole output back, which takes a while of its own.
 bool Await(double seconds, const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
+        if (Clock::now() > limit)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -62,13 +79,230 @@ int Channel(uint32_t rgb, int shift) {
     return static_cast<int>((rgb >> shift) & 255);
 }
 
-// The part of the output the game's surface covers: the rows and columns that are mostly not the
-// compositor's background (its pointer is drawn over either).
-struct Area {
-    int x = 0, y = 0, w = 0, h = 0;
+// How far apart two colours are: the sum of the channels' differences (0 to 765).
+int Distance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+        sum += std::abs(Channel(a, shift) - Channel(b, shift));
+    return sum;
+}
+
+// ---- The game's art ----------------------------------------------------------------------------
+
+struct Point {
+    int x = 0, y = 0;
 };
 
-Area Covered(const NestedWeston::Output& shown) {
+// A picture of the game's data and the points of it a look compares: its pixels on a grid within a
+// part of it whose neighbours are opaque too (a button's edge is blended with what lies under
+// it), brightest first (the lettering, the board and the buttons' labels tell one picture from
+// another sooner than the night sky around them).
+struct Art {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb; // 0xRRGGBB row by row
+    std::vector<Point> samples;
+    uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * w + x]; }
+};
+
+// The part of the picture within (x0, y0)-(x1, y1) that is compared (all of it by default).
+Art LoadArt(const std::string& file, int x0 = 0, int y0 = 0, int x1 = 1 << 16, int y1 = 1 << 16) {
+    Art art;
+    art.name = file;
+    std::string error;
+    const platform::PixmapPtr image = platform::LoadPixmap(platform::AppDir() + file, &error);
+    if (!image) {
+        ADD_FAILURE() << "the game's " << file << ": " << error;
+        return art;
+    }
+    art.w = image->Width();
+    art.h = image->Height();
+    for (int y = 0; y < art.h; ++y)
+        for (int x = 0; x < art.w; ++x)
+            art.rgb.push_back(image->ReadPixel(x, y) & 0xFFFFFF);
+    const auto opaque = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx < 0 || y + dy < 0 || x + dx >= art.w || y + dy >= art.h ||
+                    image->ReadPixel(x + dx, y + dy) >> 24 != 255)
+                    return false;
+        return true;
+    };
+    for (int y = std::max(y0, 0); y < std::min(y1, art.h); y += 3)
+        for (int x = std::max(x0, 0); x < std::min(x1, art.w); x += 3)
+            if (opaque(x, y))
+                art.samples.push_back({x, y});
+    const auto brightness = [&art](Point p) { return Distance(art.At(p.x, p.y), 0); };
+    std::stable_sort(art.samples.begin(), art.samples.end(),
+                     [&](Point a, Point b) { return brightness(a) > brightness(b); });
+    return art;
+}
+
+// The screens a test looks for, by their backgrounds, each compared where nothing is drawn over
+// it: the title's name and board, the heading of the options.
+Art TitleArt() {
+    return LoadArt(std::string(GRAPHICS_FOLDER) + TITLE_BACKGROUND, 40, 45, 390, 320);
+}
+Art OptionsArt() {
+    return LoadArt(std::string(GRAPHICS_FOLDER) + OPTIONS_BACKGROUND, 110, 40, 690, 125);
+}
+// A menu button as it is drawn while the pointer is not over it.
+Art ButtonArt(const std::string& name) {
+    return LoadArt(MENUS_FOLDER + name + IMAGE_EXT);
+}
+
+// ---- Where the output shows the game's frame ---------------------------------------------------
+
+// The output's pixel of the frame's top-left corner, and the output's pixels to one of the
+// frame's; scale 0: not shown.
+struct Placement {
+    int x = 0, y = 0;
+    double scale = 0;
+};
+
+bool operator==(const Placement& a, const Placement& b) {
+    return a.x == b.x && a.y == b.y && a.scale == b.scale;
+}
+
+std::string Describe(const Placement& p) {
+    return std::to_string(static_cast<int>(std::lround(LOGICAL_W * p.scale))) + "x" +
+           std::to_string(static_cast<int>(std::lround(LOGICAL_H * p.scale))) + " at " +
+           std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+// The output's pixel at the centre of the frame's pixel (x, y).
+Point OnOutput(const Placement& p, int x, int y) {
+    return {p.x + static_cast<int>(std::floor((x + 0.5) * p.scale)),
+            p.y + static_cast<int>(std::floor((y + 0.5) * p.scale))};
+}
+
+// Full screen: the frame scaled to fit the output, in its middle, as the game draws it.
+Placement FullScreenPlacement(const NestedWeston::Output& shown) {
+    Placement p;
+    p.scale = std::min(static_cast<double>(shown.w) / LOGICAL_W,
+                       static_cast<double>(shown.h) / LOGICAL_H);
+    p.x = static_cast<int>(std::lround((shown.w - LOGICAL_W * p.scale) / 2));
+    p.y = static_cast<int>(std::lround((shown.h - LOGICAL_H * p.scale) / 2));
+    return p;
+}
+
+// The art's colour at (u, v) of it, as a linear filter takes it: between the four pixels around.
+uint32_t Between(const Art& art, double u, double v) {
+    const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
+    const double fu = u - i, fv = v - j;
+    const auto at = [&art](int x, int y) {
+        return art.At(std::clamp(x, 0, art.w - 1), std::clamp(y, 0, art.h - 1));
+    };
+    uint32_t mixed = 0;
+    for (int shift : {0, 8, 16}) {
+        const double top = Channel(at(i, j), shift) * (1 - fu) + Channel(at(i + 1, j), shift) * fu;
+        const double bottom =
+            Channel(at(i, j + 1), shift) * (1 - fu) + Channel(at(i + 1, j + 1), shift) * fu;
+        mixed |= static_cast<uint32_t>(std::lround(top * (1 - fv) + bottom * fv)) << shift;
+    }
+    return mixed;
+}
+
+// How far the output is from the art at one of its samples, the art's corner at (at) of the
+// frame: at a whole scale each pixel of the frame is a square of the output's (the game draws it
+// so), every pixel of which is compared; at any other, the output's pixel at its centre is
+// compared with the art as the game's smoothing mixes it there. Off the output counts as far.
+int Distance(const NestedWeston::Output& shown, const Placement& p, const Art& art, Point at,
+             Point s) {
+    const int whole = static_cast<int>(p.scale);
+    if (whole == p.scale) {
+        const int x0 = p.x + (at.x + s.x) * whole, y0 = p.y + (at.y + s.y) * whole;
+        if (x0 < 0 || y0 < 0 || x0 + whole > shown.w || y0 + whole > shown.h)
+            return 765;
+        int worst = 0;
+        for (int y = y0; y < y0 + whole; ++y)
+            for (int x = x0; x < x0 + whole; ++x)
+                worst = std::max(worst, Distance(shown.At(x, y), art.At(s.x, s.y)));
+        return worst;
+    }
+    const Point o = OnOutput(p, at.x + s.x, at.y + s.y);
+    if (o.x < 0 || o.y < 0 || o.x >= shown.w || o.y >= shown.h)
+        return 765;
+    const double u = (o.x + 0.5 - p.x) / p.scale - 0.5 - at.x;
+    const double v = (o.y + 0.5 - p.y) / p.scale - 0.5 - at.y;
+    return Distance(shown.At(o.x, o.y), Between(art, u, v));
+}
+
+// The mean distance between the art, its corner at (at) of the frame, and the output over the
+// first count of the art's samples, placed so; once the sum passes what limit allows, the rest is
+// not looked at and the result (the mean of those looked at) is above limit.
+double Mismatch(const NestedWeston::Output& shown, const Placement& p, const Art& art, Point at,
+                size_t count, double limit) {
+    count = std::min(count, art.samples.size());
+    if (count == 0)
+        return 765;
+    const double allowed = limit * static_cast<double>(count);
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += Distance(shown, p, art, at, art.samples[i]);
+        if (sum > allowed)
+            return sum / static_cast<double>(i + 1);
+    }
+    return sum / static_cast<double>(count);
+}
+
+// A few samples rule out nearly every wrong place; the rest confirm the right one.
+constexpr size_t FIRST_SAMPLES = 48;
+// The mean distance within which the output shows the art: the same pixels give 0, full screen's
+// smoothing a few units, another picture (the options' sky instead of the title's board, any
+// stand-in) well over a hundred.
+constexpr double SAME_ART = 24;
+
+// Where the output shows the screen's art, found among every place a window of the frame's size at
+// the scale given could take, or in full screen; scale 0 in the result when it shows none.
+// mismatch receives how far the best place is from the art.
+Placement FindScreen(const NestedWeston::Output& shown, const Art& art, bool fullScreen, int scale,
+                     double& mismatch) {
+    mismatch = 765;
+    if (shown.rgb.empty() || art.samples.empty())
+        return {};
+    if (fullScreen) {
+        const Placement p = FullScreenPlacement(shown);
+        mismatch = Mismatch(shown, p, art, {}, art.samples.size(), 765);
+        return mismatch <= SAME_ART ? p : Placement{};
+    }
+    Placement best;
+    for (int y = 0; y + LOGICAL_H * scale <= shown.h; ++y)
+        for (int x = 0; x + LOGICAL_W * scale <= shown.w; ++x) {
+            const Placement p{x, y, static_cast<double>(scale)};
+            double m = Mismatch(shown, p, art, {}, FIRST_SAMPLES, SAME_ART);
+            if (m <= SAME_ART)
+                m = Mismatch(shown, p, art, {}, art.samples.size(), 765);
+            if (m < mismatch) {
+                mismatch = m;
+                best = p;
+            }
+        }
+    return mismatch <= SAME_ART ? best : Placement{};
+}
+
+// Where the frame, as the output shows it, has the button's picture: its top-left corner in the
+// frame; x -1 when nowhere.
+Point FindButton(const NestedWeston::Output& shown, const Placement& p, const Art& button) {
+    Point found{-1, -1};
+    double best = 765;
+    for (int y = 0; y + button.h <= LOGICAL_H; ++y)
+        for (int x = 0; x + button.w <= LOGICAL_W; ++x) {
+            if (Mismatch(shown, p, button, {x, y}, FIRST_SAMPLES, SAME_ART) > SAME_ART)
+                continue;
+            const double m = Mismatch(shown, p, button, {x, y}, button.samples.size(), 765);
+            if (m < best) {
+                best = m;
+                found = {x, y};
+            }
+        }
+    return best <= SAME_ART ? found : Point{-1, -1};
+}
+
+// The part of the output the game's surface covers, frame and shadow included: the rows and
+// columns with more than a pointer's width of pixels that are not the compositor's background.
+std::string Covered(const NestedWeston::Output& shown) {
+    constexpr int POINTER = 100;
     std::vector<int> columns(static_cast<size_t>(shown.w)), rows(static_cast<size_t>(shown.h));
     for (int y = 0; y < shown.h; ++y)
         for (int x = 0; x < shown.w; ++x)
@@ -76,75 +310,32 @@ Area Covered(const NestedWeston::Output& shown) {
                 ++columns[static_cast<size_t>(x)];
                 ++rows[static_cast<size_t>(y)];
             }
-    const auto span = [](const std::vector<int>& counts, int length, int& first, int& size) {
-        first = -1;
-        int last = -1;
+    const auto span = [](const std::vector<int>& counts, int& first, int& last) {
+        first = last = -1;
         for (int i = 0; i < static_cast<int>(counts.size()); ++i)
-            if (counts[static_cast<size_t>(i)] * 2 > length) {
+            if (counts[static_cast<size_t>(i)] > POINTER) {
                 first = first < 0 ? i : first;
                 last = i;
             }
-        size = first < 0 ? 0 : last - first + 1;
     };
-    Area a;
-    span(columns, shown.h, a.x, a.w);
-    span(rows, shown.w, a.y, a.h);
-    return a;
+    int x0, x1, y0, y1;
+    span(columns, x0, x1);
+    span(rows, y0, y1);
+    if (x0 < 0 || y0 < 0)
+        return "the output shows only its background";
+    return "the game's surface covers " + std::to_string(x1 - x0 + 1) + "x" +
+           std::to_string(y1 - y0 + 1) + " at " + std::to_string(x0) + "," + std::to_string(y0);
 }
 
-std::string Describe(const Area& a) {
-    return std::to_string(a.w) + "x" + std::to_string(a.h) + " at " + std::to_string(a.x) + "," +
-           std::to_string(a.y);
-}
-
-// The logical frame as the output shows it in an area: 800 by 600, sampled at the centres of
-// logical pixels (scaled as the game scales its frame to full screen).
-struct Picture {
-    std::vector<uint32_t> rgb; // row by row
-};
-
-Picture PictureIn(const NestedWeston::Output& shown, const Area& a) {
-    Picture p;
-    if (a.w <= 0 || a.h <= 0)
-        return p;
-    const double scale =
-        std::min(static_cast<double>(a.w) / LOGICAL_W, static_cast<double>(a.h) / LOGICAL_H);
-    for (int y = 0; y < LOGICAL_H; ++y)
-        for (int x = 0; x < LOGICAL_W; ++x)
-            p.rgb.push_back(shown.At(a.x + static_cast<int>(std::floor((x + 0.5) * scale)),
-                                     a.y + static_cast<int>(std::floor((y + 0.5) * scale))));
-    return p;
-}
-
-// A picture, not a black frame nor a plain fill: most of it lit and in many colours.
-bool IsAPicture(const Picture& p) {
-    if (p.rgb.empty())
-        return false;
-    int lit = 0;
-    std::set<uint32_t> colours;
-    for (uint32_t pixel : p.rgb) {
-        lit += Channel(pixel, 16) + Channel(pixel, 8) + Channel(pixel, 0) > 48;
-        colours.insert(pixel);
-    }
-    return lit * 2 > static_cast<int>(p.rgb.size()) && colours.size() > 100;
-}
-
-// The mean difference of a channel between two pictures (0 to 255), over every fourth pixel.
-double Difference(const Picture& a, const Picture& b) {
-    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
-        return 255;
+// How bright the output is on the whole: the mean of its channels' sums.
+double Brightness(const NestedWeston::Output& shown) {
     double sum = 0;
-    int samples = 0;
-    for (size_t i = 0; i < a.rgb.size(); i += 4, ++samples)
-        for (int shift : {0, 8, 16})
-            sum += std::abs(Channel(a.rgb[i], shift) - Channel(b.rgb[i], shift)) / 3.0;
-    return sum / samples;
+    for (uint32_t c : shown.rgb)
+        sum += Distance(c, 0);
+    return shown.rgb.empty() ? 0 : sum / static_cast<double>(shown.rgb.size());
 }
 
-// The scaling's filter mixes in at most a third of a neighbour, and the title moves a little
-// (its pointer, its lights): the same title stays well under this on average, another picture or
-// a cropped or shifted one does not.
-constexpr double SAME_PICTURE = 12;
+// ---- The game ----------------------------------------------------------------------------------
 
 // Everything the game writes to standard error, read as it comes: the Wayland library's trace
 // fills a pipe long before the game ends.
@@ -193,16 +384,55 @@ private:
     std::thread reader_;
 };
 
+// SDL 2.26 under weston 10 shows nothing more of a window that leaves full screen and is hidden
+// and shown again, as the game's window is on its way back: the whole output stays black. SDL
+// maps the surface again without waiting for a configure, and weston sends none. A bare SDL
+// program that does the same shows it too; SDL 2.32 under weston 10 and SDL 2.26 under weston 14
+// do not. The versions between were not tried.
+bool LeavingFullScreenShowsNothingHere() {
+    SDL_version version;
+    SDL_GetVersion(&version);
+    return SDL_VERSIONNUM(version.major, version.minor, version.patch) < SDL_VERSIONNUM(2, 32, 0) &&
+           NestedWeston::Version() < 14;
+}
+
+// The folder of the plugins of SDL's window decoration library (libdecor), "" when it holds none:
+// LIBDECOR_PLUGIN_DIR where that is set, else the library's own, beside it. With a plugin
+// (libdecor-0-plugin-1-cairo, which the library recommends) SDL draws a frame around the window
+// on weston; without one, none.
+std::string DecorationPlugins() {
+    std::string folder;
+    if (const char* set = std::getenv("LIBDECOR_PLUGIN_DIR"); set && *set) {
+        folder = set;
+    } else {
+        void* library = dlopen("libdecor-0.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!library)
+            return "";
+        link_map* map = nullptr;
+        if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
+            const std::string path = map->l_name;
+            folder = path.substr(0, path.rfind('/') + 1) + "libdecor/plugins-1";
+        }
+        dlclose(library);
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return "";
+    bool plugin = false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        plugin = plugin || (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
+    }
+    closedir(dir);
+    return plugin ? folder : "";
+}
+
 // The game on its own desktop and compositor, with a home of its own; nothing of it outlives the
-// object, whatever the test did meanwhile.
+// object, whatever the test did meanwhile. SDL draws no frame around its window, whatever the
+// machine has, unless the test asks for one.
 class GameOnWayland : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(desktop_.Error(), "");
-        weston_ = std::make_unique<NestedWeston>(desktop_);
-        ASSERT_EQ(weston_->Error(), "");
-        folder_ = home_.Path() + "Pelorin Demo/";
-    }
+    void SetUp() override { folder_ = home_.Path() + "Pelorin Demo/"; }
 
     void TearDown() override {
         if (game_.pid > 0 && !ended_) {
@@ -228,11 +458,31 @@ protected:
         if (!runtime.empty()) {
             EXPECT_NE(platform::FileType(runtime), platform::FILETYPE_DIR) << runtime;
         }
+        desktop_.reset();
     }
 
-    void StartGame(const std::vector<std::pair<std::string, std::string>>& more = {}) {
+    // The desktop and the compositor: an output of OUTPUT_W by OUTPUT_H at the scale given, that
+    // blanks after idleSeconds without input (0: never).
+    void StartCompositor(int scale = 1, int idleSeconds = 0) {
+        scale_ = scale;
+        desktop_ = std::make_unique<PrivateDesktop>(OUTPUT_W * scale, OUTPUT_H * scale, false);
+        ASSERT_EQ(desktop_->Error(), "");
+        weston_ = std::make_unique<NestedWeston>(*desktop_, scale, idleSeconds);
+        ASSERT_EQ(weston_->Error(), "");
+    }
+
+    // plugins: the folder of SDL's decoration plugins; "" for none (an empty folder).
+    void StartGame(const std::vector<std::pair<std::string, std::string>>& more = {},
+                   std::string plugins = "") {
+        if (plugins.empty()) {
+            plugins = home_.Path() + "no decoration plugins";
+            ASSERT_EQ(mkdir(plugins.c_str(), 0700), 0);
+        }
         std::vector<std::pair<std::string, std::string>> environment = {
-            {"HOME", home_.Path()}, {"XDG_DATA_HOME", home_.Path()}, {"PELORIN_HEADLESS", ""}};
+            {"HOME", home_.Path()},
+            {"XDG_DATA_HOME", home_.Path()},
+            {"PELORIN_HEADLESS", ""},
+            {"LIBDECOR_PLUGIN_DIR", plugins}};
         for (const auto& v : weston_->ClientEnvironment())
             environment.push_back(v);
         environment.insert(environment.end(), more.begin(), more.end());
@@ -250,73 +500,129 @@ protected:
         return "the game ended, status " + std::to_string(status_) + "\n" + output_->All();
     }
 
-    // Waits until the title shows in a window of the logical size and has settled (no fade
-    // running); its picture.
-    Picture AwaitTitleInAWindow(double seconds) {
-        const std::string profile = folder_ + "profiles/player.dat";
-        Picture last, settled;
-        Area area;
+    // Moves the pointer where the game draws nothing that a test looks at: the frame's bottom-left
+    // corner, or the output's top-left one before the frame was found. A compositor that blanks
+    // when idle takes it as input, and so does the game.
+    void ParkPointer(const Placement& at = {}) {
+        const Point p = at.scale > 0 ? OnOutput(at, 4, LOGICAL_H - 4) : Point{1, 1};
+        weston_->MovePointer(p.x + (++parked_ % 2), p.y);
+    }
+
+    // Waits until the output shows the screen, in a window of the frame's size times the output's
+    // scale or over the whole output, and has settled (no fade running: two looks in a row show
+    // it alike); where it shows it.
+    Placement AwaitScreen(const Art& art, bool fullScreen, double seconds) {
+        Placement last, settled;
+        double lastMismatch = 765, mismatch = 765;
+        std::string covered;
         Await(seconds, [&] {
             if (Ended())
                 return true;
+            if (keepAwake_)
+                ParkPointer(last);
             const NestedWeston::Output shown = weston_->Shown();
-            area = Covered(shown);
-            const Picture now = PictureIn(shown, area);
-            const bool window = area.w == LOGICAL_W && area.h == LOGICAL_H;
-            if (window && platform::FileType(profile) == platform::FILETYPE_FILE &&
-                IsAPicture(now) && Difference(now, last) < 2)
+            const Placement now = FindScreen(shown, art, fullScreen, scale_, mismatch);
+            if (now.scale > 0 && now == last && std::abs(mismatch - lastMismatch) < 1)
                 settled = now;
+            covered = Covered(shown);
             last = now;
-            return !settled.rgb.empty();
+            lastMismatch = mismatch;
+            return settled.scale > 0;
         });
-        if (settled.rgb.empty())
+        if (settled.scale == 0)
             ADD_FAILURE() << (ended_ ? EndedEarly()
-                                     : "no title in a window; the game's surface covers " +
-                                           Describe(area));
+                                     : "no " + art.name +
+                                           (fullScreen ? " in full screen" : " in a window") +
+                                           "; " + covered + " (best match " +
+                                           std::to_string(mismatch) + " from the art)");
         return settled;
     }
 
-    // Waits until the output shows the title: whole (full screen) or in a window of the logical
-    // size; how far it is from it.
-    double AwaitTitle(const Picture& title, bool fullScreen, double seconds, Area& area) {
-        double difference = 255;
-        Await(seconds, [&] {
-            if (Ended())
-                return true;
-            const NestedWeston::Output shown = weston_->Shown();
-            area = Covered(shown);
-            const bool placed =
-                fullScreen ? area.x == 0 && area.y == 0 && area.w == OUTPUT_W && area.h == OUTPUT_H
-                           : area.w == LOGICAL_W && area.h == LOGICAL_H;
-            difference = placed ? Difference(PictureIn(shown, area), title) : 255;
-            return difference < SAME_PICTURE;
+    // Moves the pointer onto the middle of the button where the output shows it, as a player
+    // does, and clicks there.
+    void ClickButton(const Placement& at, const std::string& name) {
+        const Art button = ButtonArt(name);
+        ParkPointer(at);
+        // The game draws its pointer where it last saw it: one look may find it over the button.
+        Point found{-1, -1};
+        Await(SWITCH_SECONDS, [&] {
+            if (keepAwake_)
+                ParkPointer(at);
+            found = FindButton(weston_->Shown(), at, button);
+            return found.x >= 0 || Ended();
         });
-        return difference;
+        ASSERT_FALSE(Ended()) << EndedEarly();
+        ASSERT_GE(found.x, 0) << "no " << name << " button drawn in " << Describe(at);
+        const Point target = OnOutput(at, found.x + button.w / 2, found.y + button.h / 2);
+        weston_->MovePointer(target.x, target.y);
+        weston_->Click();
+    }
+
+    // Sends the request and waits for the end: status 0, within REQUEST_TO_END_SECONDS; how many
+    // seconds it took.
+    double EndsInOrderOnRequest(int signal) {
+        if (Ended()) {
+            ADD_FAILURE() << EndedEarly();
+            return 0;
+        }
+        const auto sent = Clock::now();
+        kill(game_.pid, signal);
+        const auto limit = sent + std::chrono::duration<double>(END_SECONDS);
+        while (!Ended() && Clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+        RecordProperty("seconds_to_end", std::to_string(seconds));
+        if (!ended_) {
+            ADD_FAILURE() << "no end within " << END_SECONDS << " s of signal " << signal;
+            return seconds;
+        }
+        EXPECT_LT(seconds, REQUEST_TO_END_SECONDS) << "ended only after " << seconds << " s";
+        EXPECT_TRUE(WIFEXITED(status_) && WEXITSTATUS(status_) == 0) << "status " << status_ << "\n"
+                                                                     << output_->All();
+        return seconds;
+    }
+
+    // Waits for the game's end by itself (a click on Exit): in order, status 0.
+    void EndsInOrder() {
+        Await(END_SECONDS, [this] { return Ended(); });
+        if (!ended_) {
+            int status = 0;
+            testing_support::WaitChild(game_, 0, status); // kills it
+            ended_ = true;
+            FAIL() << "no end\n" << output_->All();
+        }
+        ASSERT_TRUE(WIFEXITED(status_)) << status_ << "\n" << output_->All();
+        EXPECT_EQ(WEXITSTATUS(status_), 0) << output_->All();
     }
 
     // Escape at the title ends the game: in order, status 0. Repeated, it is pressed until the game
-    // ends, for a game that may not have the keyboard yet.
+    // ends, for a game that may not have the keyboard yet, or shows another screen first.
     void EscapeEndsTheGame(bool repeated = false) {
         const int presses = repeated ? 30 : 1;
         for (int i = 0; i < presses && !Ended(); ++i) {
             weston_->Key(XK_Escape);
             Await(END_SECONDS / presses, [this] { return Ended(); });
         }
-        if (!Ended()) {
-            int status = 0;
-            testing_support::WaitChild(game_, 0, status); // kills it
-            ended_ = true;
-            FAIL() << "no end on Escape\n" << output_->All();
-        }
-        ASSERT_TRUE(WIFEXITED(status_)) << status_ << "\n" << output_->All();
-        EXPECT_EQ(WEXITSTATUS(status_), 0) << output_->All();
+        ASSERT_NO_FATAL_FAILURE(EndsInOrder());
     }
 
     std::string Settings() const { return folder_ + "pelorin-demo.ini"; }
 
+    // A run that changed its settings and ended in order says so for the next start.
+    void SettingsKeptInOrder() {
+        const std::string changed = testing_support::ReadTextFile(folder_ + "inichanged.dat");
+        EXPECT_NE(changed, "");
+        EXPECT_EQ(testing_support::ReadTextFile(folder_ + "GoodExit.dat"), changed);
+    }
+
     TempDir home_;
-    PrivateDesktop desktop_{OUTPUT_W, OUTPUT_H, false};
+    std::unique_ptr<PrivateDesktop> desktop_;
     std::unique_ptr<NestedWeston> weston_;
+    int scale_ = 1;
+    int parked_ = 0;
+    // While set, each look moves the pointer: a compositor that blanks when idle stays awake (a
+    // click while it blanks would only wake it).
+    bool keepAwake_ = false;
     std::string folder_;
     ChildProcess game_;
     std::unique_ptr<ErrorOutput> output_;
@@ -325,9 +631,9 @@ protected:
 };
 
 TEST_F(GameOnWayland, AsksForTheDesktopEntrysAppIdAndEndsInOrderOnEscape) {
+    ASSERT_NO_FATAL_FAILURE(StartCompositor());
     ASSERT_NO_FATAL_FAILURE(StartGame({{"WAYLAND_DEBUG", "1"}}));
-    const Picture title = AwaitTitleInAWindow(START_SECONDS);
-    ASSERT_FALSE(title.rgb.empty());
+    ASSERT_GT(AwaitScreen(TitleArt(), false, START_SECONDS).scale, 0);
     ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame());
     EXPECT_EQ(ccReadIniLine(Settings(), "full screen"), "0");
 
@@ -342,55 +648,138 @@ TEST_F(GameOnWayland, AsksForTheDesktopEntrysAppIdAndEndsInOrderOnEscape) {
     EXPECT_GE(asked, 1) << "no app id asked for";
 }
 
-// SDL 2.26 under weston 10 shows nothing more of a window that leaves full screen and is hidden
-// and shown again, as the game's window is on its way back: the whole output stays black. SDL
-// maps the surface again without waiting for a configure, and weston sends none. A bare SDL
-// program that does the same shows it too; SDL 2.32 under weston 10 and SDL 2.26 under weston 14
-// do not. The versions between were not tried.
-bool LeavingFullScreenShowsNothingHere() {
-    SDL_version version;
-    SDL_GetVersion(&version);
-    return SDL_VERSIONNUM(version.major, version.minor, version.patch) < SDL_VERSIONNUM(2, 32, 0) &&
-           NestedWeston::Version() < 14;
-}
+// With SDL's frame around the window and without one, where the machine has SDL's decoration
+// plugin (the window's place and the pointer's within it differ).
+class ClicksOnWayland : public GameOnWayland, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(GameOnWayland, AltEnterToFullScreenAndBackLeavesTheTitleDrawn) {
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    const Picture title = AwaitTitleInAWindow(START_SECONDS);
-    ASSERT_FALSE(title.rgb.empty());
+// Into full screen by the switch of the options, back by Alt+Enter: each click on a button as
+// drawn acts on that button, wherever the pointer was when the game switched.
+TEST_P(ClicksOnWayland, AClickActsOnTheButtonUnderThePointerInAWindowInFullScreenAndBack) {
+    const std::string plugins = GetParam() ? DecorationPlugins() : "";
+    if (GetParam() && plugins.empty())
+        GTEST_SKIP() << "no plugin of SDL's window decoration library here "
+                        "(libdecor-0-plugin-1-cairo): SDL draws no frame";
+    ASSERT_NO_FATAL_FAILURE(StartCompositor());
+    ASSERT_NO_FATAL_FAILURE(StartGame({}, plugins));
+    const Art title = TitleArt(), options = OptionsArt();
+    Placement at = AwaitScreen(title, false, START_SECONDS);
+    ASSERT_GT(at.scale, 0);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(at, "options"));
+    at = AwaitScreen(options, false, SWITCH_SECONDS);
+    ASSERT_GT(at.scale, 0);
 
-    Area area;
-    weston_->Key(XK_Return, XK_Alt_L);
-    const double full = AwaitTitle(title, true, SWITCH_SECONDS, area);
-    ASSERT_FALSE(Ended()) << EndedEarly();
-    EXPECT_LT(full, SAME_PICTURE) << "full screen: the game's surface covers " << Describe(area);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(at, "off"));
+    at = AwaitScreen(options, true, SWITCH_SECONDS);
+    ASSERT_GT(at.scale, 0);
     EXPECT_EQ(ccReadIniLine(Settings(), "full screen"), "1");
+    ASSERT_NO_FATAL_FAILURE(ClickButton(at, "OK"));
+    at = AwaitScreen(title, true, SWITCH_SECONDS);
+    ASSERT_GT(at.scale, 0);
 
-    // Where the library is known to show nothing back in a window, that step is left out: the test
-    // waits only until the game has switched, before it is ended.
+    // Where the library is known to show nothing back in a window, the clicks there are left out:
+    // the test waits only until the game has switched, and ends it by keys. Nothing of a black
+    // output tells when the game has the keyboard back.
     const bool shows = !LeavingFullScreenShowsNothingHere();
     weston_->Key(XK_Return, XK_Alt_L);
     if (shows) {
-        const double back = AwaitTitle(title, false, SWITCH_SECONDS, area);
-        ASSERT_FALSE(Ended()) << EndedEarly();
-        EXPECT_LT(back, SAME_PICTURE)
-            << "back in a window: the game's surface covers " << Describe(area);
+        at = AwaitScreen(title, false, SWITCH_SECONDS);
+        ASSERT_GT(at.scale, 0);
+        ASSERT_NO_FATAL_FAILURE(ClickButton(at, "exit"));
+        ASSERT_NO_FATAL_FAILURE(EndsInOrder());
     } else {
         Await(SWITCH_SECONDS,
               [&] { return Ended() || ccReadIniLine(Settings(), "full screen") == "0"; });
         ASSERT_FALSE(Ended()) << EndedEarly();
+        ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame(true));
     }
-
-    // A run that changed its settings and ended in order says so for the next start. Nothing of a
-    // black output tells when the game has the keyboard back.
-    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame(!shows));
     EXPECT_EQ(ccReadIniLine(Settings(), "full screen"), "0");
-    const std::string changed = testing_support::ReadTextFile(folder_ + "inichanged.dat");
-    EXPECT_NE(changed, "");
-    EXPECT_EQ(testing_support::ReadTextFile(folder_ + "GoodExit.dat"), changed);
+    SettingsKeptInOrder();
     if (!shows)
         GTEST_SKIP() << "back in a window: SDL before 2.32 under weston before 14 shows nothing "
                         "of a window that left full screen and was hidden and shown again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, ClicksOnWayland, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& frame) {
+                             return frame.param ? "InSdlsFrame" : "WithoutAFrame";
+                         });
+
+// The start first opens and hides a small window, then shows the full-screen one: the hidden
+// surface gets no frame callback from the compositor.
+TEST_F(GameOnWayland, AStartWithFullScreenSavedShowsTheTitleOverTheOutputAndEndsOnSigterm) {
+    ASSERT_NO_FATAL_FAILURE(StartCompositor());
+    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
+    ASSERT_TRUE(testing_support::WriteTextFile(Settings(), "FULL SCREEN=1\r\n"));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_GT(AwaitScreen(TitleArt(), true, START_SECONDS).scale, 0);
+    // Shown or not, the game answers the request.
+    EndsInOrderOnRequest(SIGTERM);
+}
+
+// A compositor that blanks its output shows no client and sends none a frame callback, as for a
+// minimised window or one on another workspace: the game goes on, comes back drawn and answering
+// clicks when the output is woken, and ends in order on a request meanwhile.
+TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigterm) {
+    constexpr int IDLE_SECONDS = 2;
+    ASSERT_NO_FATAL_FAILURE(StartCompositor(1, IDLE_SECONDS));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    keepAwake_ = true;
+    Placement at = AwaitScreen(TitleArt(), false, START_SECONDS);
+    ASSERT_GT(at.scale, 0);
+    // The compositor fades its output out and then shows nothing any more: the output has grown
+    // darker and stays as it is for a second. The last frame it shows may be one from within the
+    // fade, on a loaded machine far from black.
+    const auto blank = [this] {
+        keepAwake_ = false;
+        const double awake = Brightness(weston_->Shown());
+        NestedWeston::Output last, now;
+        int same = 0;
+        Await(START_SECONDS, [&] {
+            now = weston_->Shown();
+            same = now.rgb == last.rgb ? same + 1 : 0;
+            last = now;
+            return Ended() || (same >= 10 && Brightness(now) < awake * 0.9);
+        });
+        ASSERT_FALSE(Ended()) << EndedEarly();
+        ASSERT_TRUE(same >= 10 && Brightness(now) < awake * 0.9)
+            << "the compositor did not blank its output: brightness " << Brightness(now) << " of "
+            << awake << ", the same in " << same << " looks in a row";
+        keepAwake_ = true;
+    };
+    ASSERT_NO_FATAL_FAILURE(blank());
+
+    at = AwaitScreen(TitleArt(), false, SWITCH_SECONDS);
+    ASSERT_GT(at.scale, 0);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(at, "options"));
+    ASSERT_GT(AwaitScreen(OptionsArt(), false, SWITCH_SECONDS).scale, 0);
+
+    ASSERT_NO_FATAL_FAILURE(blank());
+    EndsInOrderOnRequest(SIGTERM);
+}
+
+// The window has the same size on the desktop as at scale 1, so twice as many pixels each way,
+// and the frame is drawn pixel for pixel into that: each of its pixels a square of 2 by 2. In full
+// screen it covers the output, and a click acts where it is.
+TEST_F(GameOnWayland, AtOutputScaleTwoTheWindowHasItsSizeAtScaleOneAndClicksActWhereThePointerIs) {
+    constexpr int SCALE = 2;
+    ASSERT_NO_FATAL_FAILURE(StartCompositor(SCALE));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const Art title = TitleArt();
+    Placement at = AwaitScreen(title, false, START_SECONDS);
+    ASSERT_GT(at.scale, 0) << "a window of " << LOGICAL_W * SCALE << "x" << LOGICAL_H * SCALE
+                           << " pixels, each of the frame's a square of them";
+    const NestedWeston::Output shown = weston_->Shown();
+    size_t unlike = 0;
+    for (const Point s : title.samples)
+        unlike += Distance(shown, at, title, {}, s) > 6;
+    EXPECT_EQ(unlike, 0u) << "of " << title.samples.size()
+                          << " pixels of the title's art are not squares of its colour";
+
+    weston_->Key(XK_Return, XK_Alt_L);
+    at = AwaitScreen(title, true, SWITCH_SECONDS);
+    ASSERT_GT(at.scale, 0);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(at, "exit"));
+    ASSERT_NO_FATAL_FAILURE(EndsInOrder());
 }
 
 } // namespace
