@@ -441,7 +441,9 @@ TEST(Dates, FormatTheLocalTimeWithEnglishMonthNames) {
         {1999, 0, 31, 23, 59, 59, "31 Jan 1999", "23:59:59"},
         {2024, 4, 1, 0, 0, 0, "01 May 2024", "00:00:00"},
     };
-    std::setlocale(LC_ALL, "");
+    // A locale with other month names, where the machine has one, must not change them.
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        std::setlocale(LC_ALL, "");
     for (const Case& c : cases) {
         SetLocalTimeSource([&c] {
             std::tm t{};
@@ -458,6 +460,7 @@ TEST(Dates, FormatTheLocalTimeWithEnglishMonthNames) {
     }
     SetLocalTimeSource(nullptr);
     EXPECT_EQ(CurrentDate().size(), 11u);
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(Folders, ProgramAndWorkingDirectories) {
