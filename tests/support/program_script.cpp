@@ -11,7 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <mutex>
+#include <pthread.h>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -22,14 +33,81 @@ namespace {
 constexpr int CLICK_PATIENCE = 20;
 constexpr int CLICK_RETRIES = 10;
 
+// A frame that has not come back after this long is stuck (a wait that nothing ends): the run
+// stops with where the main thread waits, rather than at the test runner's limit with nothing.
+constexpr auto STUCK_LIMIT = std::chrono::seconds(120);
+
+void PrintStack(int) {
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    constexpr char HEAD[] = "the main thread waits in:\n";
+    (void)!write(STDERR_FILENO, HEAD, sizeof HEAD - 1);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+}
+
+// Watches the frames of one run of the program from a thread of its own.
+class TStuckWatch {
+public:
+    TStuckWatch() : main_(pthread_self()) {
+        watch_ = std::thread([this] { Watch(); });
+    }
+    ~TStuckWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        watch_.join();
+    }
+    TStuckWatch(const TStuckWatch&) = delete;
+    TStuckWatch& operator=(const TStuckWatch&) = delete;
+
+    void Frame(int frame) { frame_ = frame; }
+
+private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        int seen = frame_;
+        auto since = std::chrono::steady_clock::now();
+        while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) {
+            const int now = frame_;
+            if (now != seen) {
+                seen = now;
+                since = std::chrono::steady_clock::now();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() - since < STUCK_LIMIT)
+                continue;
+            std::fprintf(stderr, "no frame of the program for %lld s after frame %d\n",
+                         static_cast<long long>(STUCK_LIMIT.count()), now);
+            struct sigaction action{};
+            action.sa_handler = PrintStack;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGUSR2, &action, nullptr);
+            pthread_kill(main_, SIGUSR2);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::abort();
+        }
+    }
+
+    pthread_t main_;
+    std::atomic<int> frame_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread watch_;
+};
+
 } // namespace
 
 int RunProgramFrames(ShellDriver& driver, const std::function<void(int frame)>& onFrame) {
     int frame = 0;
+    TStuckWatch stuck;
     platform::SetFlipHook([&] {
         // One logic tick per frame, without waiting for the vertical blank.
         if (++frame == 1)
             Game->FastOn();
+        stuck.Frame(frame);
         driver.Advance(5);
         onFrame(frame);
     });
