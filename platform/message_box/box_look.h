@@ -55,4 +55,40 @@ inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int a
     return l;
 }
 
+// How a box takes its answer, whatever delivers the events: a click is the button pressed and let
+// go over it (moving off before letting go takes it back), and a key answers when it is let go,
+// and only one pressed in the box: the key that started the game, let go as the box shows, is not
+// an answer. Keys are the delivering system's codes; 0 is none.
+class TBoxAnswer {
+public:
+    bool Pressed() const { return pressed_; }
+
+    void KeyDown(unsigned key) { keyDown_ = key; }
+    // Whether the key let go answers the box; answering says whether it is one that may.
+    bool KeyUp(unsigned key, bool answering) const {
+        return key != 0 && key == keyDown_ && answering;
+    }
+
+    // The first pointer button; true where the box is to be drawn again.
+    bool ButtonDown(const TBoxLayout& layout, int x, int y) {
+        if (!layout.InButton(x, y))
+            return false;
+        pressed_ = true;
+        return true;
+    }
+    enum class TRelease { NOTHING, REDRAW, ANSWER };
+    TRelease ButtonUp(const TBoxLayout& layout, int x, int y) {
+        if (!pressed_)
+            return TRelease::NOTHING;
+        if (layout.InButton(x, y))
+            return TRelease::ANSWER;
+        pressed_ = false;
+        return TRelease::REDRAW;
+    }
+
+private:
+    bool pressed_ = false;
+    unsigned keyDown_ = 0;
+};
+
 } // namespace platform::detail

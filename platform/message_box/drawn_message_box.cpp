@@ -185,7 +185,7 @@ public:
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
         if (!shown)
             return false;
-        TBoxPicture picture = DrawBox(text_, pressed_);
+        TBoxPicture picture = DrawBox(text_, answer_.Pressed());
         SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormatFrom(
             picture.rgb.data(), picture.layout.width, picture.layout.height, 32,
             picture.layout.width * 4, SDL_PIXELFORMAT_RGB888);
@@ -201,9 +201,6 @@ public:
 
     void AwaitAnswer(TOthersEvents& others) {
         const TBoxLayout layout = DrawBox(text_).layout;
-        // A key answers when it is let go, and only one pressed in the box: the key that started
-        // the game, let go as the box shows, is not an answer.
-        SDL_Scancode keyDown = SDL_SCANCODE_UNKNOWN;
         SDL_Event e;
         while (SDL_WaitEvent(&e)) {
             // SDL asks the process to end only where the display is lost (the box neither ends
@@ -226,30 +223,32 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
-                    keyDown = e.key.keysym.scancode;
+                    answer_.KeyDown(e.key.keysym.scancode);
                 break;
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;
-                if (e.key.keysym.scancode == keyDown &&
-                    (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE ||
-                     key == SDLK_SPACE))
+                if (answer_.KeyUp(e.key.keysym.scancode,
+                                  key == SDLK_RETURN || key == SDLK_KP_ENTER ||
+                                      key == SDLK_ESCAPE || key == SDLK_SPACE))
                     return;
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && layout.InButton(e.button.x, e.button.y)) {
-                    pressed_ = true;
+                if (e.button.button == SDL_BUTTON_LEFT &&
+                    answer_.ButtonDown(layout, e.button.x, e.button.y))
                     Paint();
-                }
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
-                    if (layout.InButton(e.button.x, e.button.y))
-                        return;
-                    pressed_ = false;
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                const TBoxAnswer::TRelease release =
+                    answer_.ButtonUp(layout, e.button.x, e.button.y);
+                if (release == TBoxAnswer::TRelease::ANSWER)
+                    return;
+                if (release == TBoxAnswer::TRelease::REDRAW)
                     Paint();
-                }
                 break;
+            }
             default:
                 break;
             }
@@ -261,7 +260,7 @@ public:
 private:
     std::string text_;
     SDL_Window* window_ = nullptr;
-    bool pressed_ = false;
+    TBoxAnswer answer_;
 };
 
 // The video drivers that put a window on a desktop; on any other (a console's, or one that shows

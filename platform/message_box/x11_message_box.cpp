@@ -85,7 +85,7 @@ private:
     std::vector<Line> lines_;
     Line button_;
     TBoxLayout layout_;
-    bool pressed_ = false; // the button held down by the pointer
+    TBoxAnswer answer_;
 };
 
 Line TBox::Shape(const std::string& text) const {
@@ -233,7 +233,8 @@ void TBox::Paint() const {
     XSetForeground(display_, gc_, pixels_.text);
     for (size_t i = 0; i < lines_.size(); ++i)
         Draw(lines_[i], l.textX, l.firstBaseline + static_cast<int>(i) * l.lineHeight);
-    XSetForeground(display_, gc_, pressed_ ? pixels_.buttonPressed : pixels_.buttonBackground);
+    XSetForeground(display_, gc_,
+                   answer_.Pressed() ? pixels_.buttonPressed : pixels_.buttonBackground);
     XFillRectangle(display_, window_, gc_, l.buttonX, l.buttonY, static_cast<unsigned>(l.buttonW),
                    static_cast<unsigned>(l.buttonH));
     XSetForeground(display_, gc_, pixels_.buttonBorder);
@@ -247,9 +248,6 @@ void TBox::Paint() const {
 void TBox::AwaitAnswer() {
     const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
     const Atom close = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    // A key answers when it is let go, and only one pressed in the box: the key that started the
-    // game, let go as the box shows, is not an answer.
-    unsigned int keyDown = 0;
     for (;;) {
         XEvent e;
         XNextEvent(display_, &e);
@@ -264,29 +262,31 @@ void TBox::AwaitAnswer() {
                 return;
             break;
         case KeyPress:
-            keyDown = e.xkey.keycode;
+            answer_.KeyDown(e.xkey.keycode);
             break;
         case KeyRelease: {
             const KeySym key = XLookupKeysym(&e.xkey, 0);
-            if (e.xkey.keycode == keyDown &&
-                (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space))
+            if (answer_.KeyUp(e.xkey.keycode, key == XK_Return || key == XK_KP_Enter ||
+                                                  key == XK_Escape || key == XK_space))
                 return;
             break;
         }
         case ButtonPress:
-            if (e.xbutton.button == Button1 && layout_.InButton(e.xbutton.x, e.xbutton.y)) {
-                pressed_ = true;
+            if (e.xbutton.button == Button1 &&
+                answer_.ButtonDown(layout_, e.xbutton.x, e.xbutton.y))
                 Paint();
-            }
             break;
-        case ButtonRelease:
-            if (e.xbutton.button == Button1 && pressed_) {
-                if (layout_.InButton(e.xbutton.x, e.xbutton.y))
-                    return;
-                pressed_ = false;
+        case ButtonRelease: {
+            if (e.xbutton.button != Button1)
+                break;
+            const TBoxAnswer::TRelease release =
+                answer_.ButtonUp(layout_, e.xbutton.x, e.xbutton.y);
+            if (release == TBoxAnswer::TRelease::ANSWER)
+                return;
+            if (release == TBoxAnswer::TRelease::REDRAW)
                 Paint();
-            }
             break;
+        }
         default:
             break;
         }

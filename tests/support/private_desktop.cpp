@@ -316,16 +316,8 @@ bool PrivateDesktop::CloseWindowTitled(const std::string& title) const {
     XErrorHandler previous = XSetErrorHandler(IgnoreXError);
     Geometry g;
     const ::Window w = FindViewableTitled(title, g);
-    if (w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x_, w, False, NoEventMask, &e);
-    }
+    if (w)
+        AskToClose(x_, w);
     XSync(x_, False);
     XSetErrorHandler(previous);
     return w != 0;

@@ -51,4 +51,15 @@ std::vector<uint32_t> ReadDrawable(Display* display, unsigned long drawable, int
     return pixels;
 }
 
+void AskToClose(Display* display, unsigned long window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &e);
+}
+
 } // namespace testing_support

@@ -23,4 +23,7 @@ ShownPixels WindowAsShown();
 // A w by h area of an X drawable from (0, 0), as 0xRRGGBB row by row; empty when unreadable.
 std::vector<uint32_t> ReadDrawable(_XDisplay* display, unsigned long drawable, int w, int h);
 
+// Asks an X window to close as a window manager's close button does (WM_DELETE_WINDOW).
+void AskToClose(_XDisplay* display, unsigned long window);
+
 } // namespace testing_support

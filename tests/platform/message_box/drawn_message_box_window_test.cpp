@@ -73,13 +73,7 @@ Closing ReadAndClose(const std::vector<uint32_t>& picture, int w, int h,
         }
     }
     if (box) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = box;
-        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        XSendEvent(x, box, False, NoEventMask, &e);
+        testing_support::AskToClose(x, box);
         XSync(x, False);
         c.closed = true;
     }
