@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -143,6 +144,10 @@ bool NestedWeston::Start(const PrivateDesktop& desktop, int scale, int idleSecon
         const auto background = std::count(shown.rgb.begin(), shown.rgb.end(), BACKGROUND);
         return !shown.rgb.empty() && background * 10 > static_cast<long>(shown.rgb.size()) * 9;
     });
+    if (up && !ended && idleSeconds > 0) {
+        awake_ = true;
+        nudger_ = std::thread(&NestedWeston::Nudge, this, desktop.Name());
+    }
     if (up && !ended) {
         // Keys go to the compositor's window from now on. Set at each key, the focus would go out
         // of the compositor and back in, and the client would lose the keyboard and get it back
@@ -162,6 +167,9 @@ bool NestedWeston::Start(const PrivateDesktop& desktop, int scale, int idleSecon
 }
 
 NestedWeston::~NestedWeston() {
+    stop_ = true;
+    if (nudger_.joinable())
+        nudger_.join();
     if (x_)
         XCloseDisplay(x_);
     if (weston_.pid > 0) {
@@ -183,6 +191,23 @@ NestedWeston::~NestedWeston() {
     }
     if (weston_.errorOutput >= 0)
         close(weston_.errorOutput);
+}
+
+// On a connection of its own: Xlib's connections are not shared between threads here.
+void NestedWeston::Nudge(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return;
+    while (!stop_) {
+        if (awake_) {
+            const std::lock_guard<std::mutex> lock(input_);
+            XWarpPointer(x, 0, 0, 0, 0, 0, 0, -1, 0);
+            XWarpPointer(x, 0, 0, 0, 0, 0, 0, 1, 0);
+            XSync(x, False);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    XCloseDisplay(x);
 }
 
 std::vector<std::pair<std::string, std::string>> NestedWeston::ClientEnvironment() const {
@@ -208,6 +233,7 @@ NestedWeston::Output NestedWeston::Shown() const {
 void NestedWeston::Key(unsigned long keysym, unsigned long modifier) const {
     if (!x_ || !window_)
         return;
+    const std::lock_guard<std::mutex> lock(input_);
     const KeyCode held = modifier ? XKeysymToKeycode(x_, modifier) : 0;
     const KeyCode key = XKeysymToKeycode(x_, keysym);
     if (held)
@@ -228,6 +254,7 @@ void NestedWeston::MovePointer(int x, int y) const {
     // window, let back in there, and moved by one pixel onto the place: a motion, which wakes a
     // compositor that blanked its output, as a player's mouse does.
     const int beside = x + 1 < width_ ? x + 1 : x - 1;
+    const std::lock_guard<std::mutex> lock(input_);
     XGrabPointer(x_, DefaultRootWindow(x_), False, 0, GrabModeAsync, GrabModeAsync, None, None,
                  CurrentTime);
     XWarpPointer(x_, 0, window_, 0, 0, 0, 0, beside, y);
@@ -239,6 +266,7 @@ void NestedWeston::MovePointer(int x, int y) const {
 void NestedWeston::Click(unsigned int button) const {
     if (!x_ || !window_)
         return;
+    const std::lock_guard<std::mutex> lock(input_);
     XTestFakeButtonEvent(x_, button, True, CurrentTime);
     XTestFakeButtonEvent(x_, button, False, CurrentTime);
     XSync(x_, False);

@@ -8,9 +8,12 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,7 +34,8 @@ public:
     // it takes clients and shows its background. Output and pointer positions are in pixels. With
     // idleSeconds above 0 it blanks its output after that long without input, as a desktop blanks
     // its screen: it then shows no client and sends none of them a frame callback, until the next
-    // input (a move of the pointer) wakes it.
+    // input (a move of the pointer) wakes it. Such a compositor is kept awake from its start (see
+    // KeepAwake).
     explicit NestedWeston(const PrivateDesktop& desktop, int scale = 1, int idleSeconds = 0);
     ~NestedWeston();
     NestedWeston(const NestedWeston&) = delete;
@@ -60,6 +64,11 @@ public:
     void MovePointer(int x, int y) const;
     // Presses and releases a mouse button (1: the left one) where the pointer is.
     void Click(unsigned int button = 1) const;
+    // While on, a compositor that blanks when idle is kept awake: four times a second the pointer
+    // moves by a pixel and back, as under a resting hand, however long a test's look at the output
+    // takes. Weston never shows a surface that a client mapped while its output was blank, not
+    // even once it wakes; a program started meanwhile would stay unseen.
+    void KeepAwake(bool on) { awake_ = on; }
 
     // The compositor's process, -1 when it is not running.
     pid_t Pid() const { return weston_.pid; }
@@ -69,6 +78,7 @@ public:
 
 private:
     bool Start(const PrivateDesktop& desktop, int scale, int idleSeconds);
+    void Nudge(const std::string& display);
     std::string Log() const;
 
     TempDir runtime_;
@@ -77,6 +87,10 @@ private:
     unsigned long window_ = 0;
     int width_ = 0, height_ = 0;
     std::string error_;
+    // One move, key or click at a time, the nudges' included.
+    mutable std::mutex input_;
+    std::atomic<bool> awake_{false}, stop_{false};
+    std::thread nudger_;
 };
 
 } // namespace testing_support

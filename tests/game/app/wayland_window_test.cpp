@@ -518,8 +518,6 @@ protected:
         Await(seconds, [&] {
             if (Ended())
                 return true;
-            if (keepAwake_)
-                ParkPointer(last);
             const NestedWeston::Output shown = weston_->Shown();
             const Placement now = FindScreen(shown, art, fullScreen, scale_, mismatch);
             if (now.scale > 0 && now == last && std::abs(mismatch - lastMismatch) < 1)
@@ -546,8 +544,6 @@ protected:
         // The game draws its pointer where it last saw it: one look may find it over the button.
         Point found{-1, -1};
         Await(SWITCH_SECONDS, [&] {
-            if (keepAwake_)
-                ParkPointer(at);
             found = FindButton(weston_->Shown(), at, button);
             return found.x >= 0 || Ended();
         });
@@ -622,7 +618,6 @@ protected:
     int parked_ = 0;
     // While set, each look moves the pointer: a compositor that blanks when idle stays awake (a
     // click while it blanks would only wake it).
-    bool keepAwake_ = false;
     std::string folder_;
     ChildProcess game_;
     std::unique_ptr<ErrorOutput> output_;
@@ -723,14 +718,13 @@ TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigter
     constexpr int IDLE_SECONDS = 2;
     ASSERT_NO_FATAL_FAILURE(StartCompositor(1, IDLE_SECONDS));
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    keepAwake_ = true;
     Placement at = AwaitScreen(TitleArt(), false, START_SECONDS);
     ASSERT_GT(at.scale, 0);
     // The compositor fades its output out and then shows nothing any more: the output has grown
     // darker and stays as it is for a second. The last frame it shows may be one from within the
     // fade, on a loaded machine far from black.
     const auto blank = [this] {
-        keepAwake_ = false;
+        weston_->KeepAwake(false);
         const double awake = Brightness(weston_->Shown());
         NestedWeston::Output last, now;
         int same = 0;
@@ -744,7 +738,7 @@ TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigter
         ASSERT_TRUE(same >= 10 && Brightness(now) < awake * 0.9)
             << "the compositor did not blank its output: brightness " << Brightness(now) << " of "
             << awake << ", the same in " << same << " looks in a row";
-        keepAwake_ = true;
+        weston_->KeepAwake(true);
     };
     ASSERT_NO_FATAL_FAILURE(blank());
 
