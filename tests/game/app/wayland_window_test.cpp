@@ -248,10 +248,11 @@ double Mismatch(const NestedWeston::Output& shown, const Placement& p, const Art
 
 // A few samples rule out nearly every wrong place; the rest confirm the right one.
 constexpr size_t FIRST_SAMPLES = 48;
-// The mean distance within which the output shows the art: the same pixels give 0, full screen's
-// smoothing a few units, another picture (the options' sky instead of the title's board, any
-// stand-in) well over a hundred.
-constexpr double SAME_ART = 24;
+// The mean distance within which the output shows the art: the game's frame gives under 1, in a
+// window and in full screen alike; another picture (the options' sky instead of the title's
+// board, any stand-in) well over a hundred. Tight enough that a frame the compositor blends with
+// its background at a few per cent (a surface taken as translucent) does not pass.
+constexpr double SAME_ART = 8;
 
 // Where the output shows the screen's art, found among every place a window of the frame's size at
 // the scale given could take, or in full screen; scale 0 in the result when it shows none.
