@@ -122,7 +122,7 @@ public:
         settings = folder + "pelorin-demo.ini";
     }
     ~BoxOnWayland() {
-        std::vector<Process> left = shownBy;
+        std::vector<Process> left = below;
         if (game.pid > 0 && !Ended()) {
             for (const Process& p : testing_support::Descendants(game.pid))
                 left.push_back(p);
@@ -208,8 +208,16 @@ public:
             return false;
         });
         place.found = shown && !ended_;
-        if (place.found)
-            shownBy = testing_support::Descendants(game.pid);
+        if (place.found) {
+            below = testing_support::Descendants(game.pid);
+            const std::string suffix = std::string("/") + BOX_PROGRAM;
+            for (const Process& p : below) {
+                const std::string program = testing_support::ProgramOf(p.pid);
+                if (program.size() >= suffix.size() &&
+                    program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    shownBy.push_back(p);
+            }
+        }
         return place;
     }
     bool Shows(const TBoxPicture& p) { return Find(weston_.Shown(), p).found; }
@@ -241,8 +249,10 @@ public:
     std::string folder, log, settings;
     testing_support::ChildProcess game;
     int status = 0;
-    // The processes below the game once the box showed: the box program's, or none.
-    std::vector<Process> shownBy;
+    // The processes below the game once the box showed, and of them the box program's (or none).
+    // Others may be there: a decoration plugin's toolkit starts helpers of its own (GTK's image
+    // loaders on Debian testing).
+    std::vector<Process> below, shownBy;
 
 private:
     // weston's X11 back end moves its pointer by the steps of the X server's, held at the output's
@@ -332,8 +342,9 @@ TEST(WaylandBox, AStartWithoutDataShowsItsErrorInABoxWhoseButtonEndsTheGame) {
             EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
         }
         EXPECT_TRUE(Within(SECONDS, [&] { return !run.Shows(box); })) << "the box stays";
-        for (const Process& p : run.shownBy)
-            EXPECT_TRUE(Within(SECONDS, [&] { return !testing_support::Running(p); }));
+        for (const Process& p : run.below)
+            EXPECT_TRUE(Within(SECONDS, [&] { return !testing_support::Running(p); }))
+                << testing_support::ProgramOf(p.pid) << " outlives the game";
         EXPECT_EQ(LoggedMessage(testing_support::ReadTextFile(run.log)), message);
         const std::string errors = run.Errors();
         EXPECT_NE(errors.find(message + "\n"), std::string::npos);
