@@ -617,8 +617,6 @@ protected:
     std::unique_ptr<NestedWeston> weston_;
     int scale_ = 1;
     int parked_ = 0;
-    // While set, each look moves the pointer: a compositor that blanks when idle stays awake (a
-    // click while it blanks would only wake it).
     std::string folder_;
     ChildProcess game_;
     std::unique_ptr<ErrorOutput> output_;
