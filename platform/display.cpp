@@ -705,6 +705,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
         PlaceWindow(width, height);
     SDL_SetWindowTitle(D.window, D.title.c_str());
     detail::DressWindow(D.window);
+    detail::PointerOffNewWindow();
     SDL_ShowWindow(D.window);
     SDL_RaiseWindow(D.window);
     detail::WindowShown(D.window);

@@ -2,6 +2,7 @@
 // one, and input injected for tests along the same path.
 #include "platform/display_internal.h"
 #include "platform/events_internal.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/utf8_internal.h"
 
@@ -35,7 +36,11 @@ TEvent current;
 std::vector<std::shared_ptr<Hook>> hooks; // highest priority first, then in order of adding
 int nextHandle = 1;
 bool polling = false;
+// The pointer's last place over the window, and whether it is there now: the window system
+// says when it leaves and comes back, and where it goes meanwhile only on some (X11 does while it
+// crosses the edge, Wayland never); before it first comes in, it is not there.
 int mouseX = 0, mouseY = 0;
+bool pointerIn = false;
 // An injected move still in SDL's queue: injected buttons and wheel steps happen where it goes.
 bool movePending = false;
 int pendingX = 0, pendingY = 0;
@@ -109,6 +114,27 @@ bool Release(int signal) {
     return sigaction(signal, &action, nullptr) == 0;
 }
 
+// While the pointer is not over the window its place is off the picture, beyond the edge nearest
+// to where it was last, by a whole screen: nothing drawn at the pointer shows and nothing lies
+// under it, and a clamp to the screen gives back the edge where it left.
+void PointerPosition(int& x, int& y) {
+    x = mouseX;
+    y = mouseY;
+    if (pointerIn)
+        return;
+    const int w = LogicalWidth(), h = LogicalHeight();
+    const int left = x, right = w - 1 - x, top = y, bottom = h - 1 - y;
+    const int nearest = std::min({left, right, top, bottom});
+    if (nearest == left)
+        x -= w;
+    else if (nearest == right)
+        x += w;
+    else if (nearest == top)
+        y -= h;
+    else
+        y += h;
+}
+
 void Emit(int id, int data = 0, int x = 0, int y = 0) {
     TEvent e;
     e.id = id;
@@ -116,6 +142,14 @@ void Emit(int id, int data = 0, int x = 0, int y = 0) {
     e.x = x;
     e.y = y;
     EmitEvent(e);
+}
+
+// Gone from the picture, as a move there, whose place is left in (x, y): whatever follows the
+// pointer stops showing it over the window, wherever the window system lets it be seen going.
+void PointerOff(int& x, int& y) {
+    pointerIn = false;
+    PointerPosition(x, y);
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
 bool IsControlChar(int c) {
@@ -159,11 +193,16 @@ void Translate(const SDL_Event& e) {
             Emit(EVENT_APPRESUME);
             break;
         case SDL_WINDOWEVENT_ENTER:
+            // Back where it left, unless a move follows: SDL drops one that changes nothing.
+            pointerIn = true;
             Emit(EVENT_MOUSEENTER, 0, mouseX, mouseY);
             break;
-        case SDL_WINDOWEVENT_LEAVE:
-            Emit(EVENT_MOUSELEAVE, 0, mouseX, mouseY);
+        case SDL_WINDOWEVENT_LEAVE: {
+            int x, y;
+            PointerOff(x, y);
+            Emit(EVENT_MOUSELEAVE, 0, x, y);
             break;
+        }
         default:
             break;
         }
@@ -190,11 +229,13 @@ void Translate(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         movePending = false;
+        pointerIn = true;
         detail::WindowToLogical(e.motion.x, e.motion.y, mouseX, mouseY);
         Emit(EVENT_MOUSEMOVE, 0, mouseX, mouseY);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        pointerIn = true;
         detail::WindowToLogical(e.button.x, e.button.y, mouseX, mouseY);
         Emit(e.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP,
              ButtonFromSdl(e.button.button), mouseX, mouseY);
@@ -251,8 +292,12 @@ public:
 namespace detail {
 
 void LastMousePosition(int& x, int& y) {
-    x = mouseX;
-    y = mouseY;
+    PointerPosition(x, y);
+}
+
+void PointerOffNewWindow() {
+    int x, y;
+    PointerOff(x, y);
 }
 
 void TranslateSdlEvent(const SDL_Event& e) {

@@ -33,8 +33,11 @@ void CheckTimers();
 // Notices a lost audio device and looks for a new one, each at its own modest interval
 // (audio.cpp); PollSystem calls it.
 void WatchAudioDevice();
-// The pointer's last known logical position, kept from every mouse event.
+// The pointer's logical position, kept from every mouse event; off the picture while the
+// pointer is not over the window.
 void LastMousePosition(int& x, int& y);
+// A window about to be shown has the pointer over it only once the window system says so.
+void PointerOffNewWindow();
 // The SDL key symbol (SDL_Keycode) of a key code; 0 for none.
 int SdlKeyFromKeyCode(int key);
 // The key code of a physical key (SDL_Scancode) in the US layout: the fallback for key symbols

@@ -70,7 +70,8 @@ enum EventId {
     EVENT_KEYREPEAT = 516,  // auto-repeat of a held key; data = key code
     EVENT_MOUSEDOWN = 1025, // data = button: 1 left, 2 right, 3 middle; x, y logical
     EVENT_MOUSEUP = 1026,
-    EVENT_MOUSEMOVE = 1027,  // x, y logical (clamped to the logical screen)
+    EVENT_MOUSEMOVE = 1027,  // x, y logical (clamped to the logical screen; off it once the
+                             // pointer left the window)
     EVENT_MOUSEWHEEL = 1028, // data = steps
     EVENT_MOUSEENTER = 1029,
     EVENT_MOUSELEAVE = 1030,
@@ -141,7 +142,7 @@ void FlushKeys();
 void DropKeyHits();        // forgets key hits and typed characters; keys held down stay held
 int MouseHit(int button);  // presses since last asked (then reset)
 int MouseDown(int button); // 1 while held
-int MouseX();              // logical pointer position
+int MouseX();              // logical pointer position; off the picture while not over it
 int MouseY();
 int MouseZ(); // wheel position
 void FlushMouse();

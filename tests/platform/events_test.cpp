@@ -307,13 +307,13 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
         int id, data;
     };
     const Expected expected[] = {
-        {EVENT_KEYDOWN, 8},          {EVENT_KEYCHAR, 8},    {EVENT_KEYREPEAT, 8},
-        {EVENT_KEYCHAR, 8},          {EVENT_KEYDOWN, 13},   {EVENT_KEYCHAR, 13},
-        {EVENT_KEYDOWN, KEY_EQUALS}, {EVENT_KEYUP, KEY_A},  {EVENT_KEYCHAR, 'x'},
-        {EVENT_KEYCHAR, 0xE9},       {EVENT_MOUSEDOWN, 3},  {EVENT_MOUSEUP, 2},
-        {EVENT_MOUSEWHEEL, -2},      {EVENT_APPSUSPEND, 0}, {EVENT_APPRESUME, 0},
-        {EVENT_MOUSEENTER, 0},       {EVENT_MOUSELEAVE, 0}, {EVENT_APPTERMINATE, 0},
-        {EVENT_APPTERMINATE, 0},
+        {EVENT_KEYDOWN, 8},          {EVENT_KEYCHAR, 8},      {EVENT_KEYREPEAT, 8},
+        {EVENT_KEYCHAR, 8},          {EVENT_KEYDOWN, 13},     {EVENT_KEYCHAR, 13},
+        {EVENT_KEYDOWN, KEY_EQUALS}, {EVENT_KEYUP, KEY_A},    {EVENT_KEYCHAR, 'x'},
+        {EVENT_KEYCHAR, 0xE9},       {EVENT_MOUSEDOWN, 3},    {EVENT_MOUSEUP, 2},
+        {EVENT_MOUSEWHEEL, -2},      {EVENT_APPSUSPEND, 0},   {EVENT_APPRESUME, 0},
+        {EVENT_MOUSEENTER, 0},       {EVENT_MOUSEMOVE, 0},    {EVENT_MOUSELEAVE, 0},
+        {EVENT_APPTERMINATE, 0},     {EVENT_APPTERMINATE, 0},
     };
     const std::vector<TEvent> events = Drain();
     ASSERT_EQ(events.size(), std::size(expected));
@@ -323,6 +323,74 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
     }
     EXPECT_EQ(events[10].x, 7); // without a display, window and logical positions agree
     EXPECT_EQ(events[10].y, 9);
+}
+
+// The window system tells when the pointer leaves the window and comes back, and not always where
+// it goes meanwhile (Wayland never does): while it is away, and before it first comes in, its
+// place is off the picture beyond the edge it was nearest, so that nothing lies under it; back in,
+// it is where the window system says, or where it left when nothing says otherwise.
+TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
+    SDL_Event e;
+    const auto window = [&e](Uint8 event) {
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        detail::TranslateSdlEvent(e);
+    };
+    const auto motion = [&e](int x, int y) {
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        detail::TranslateSdlEvent(e);
+    };
+    const auto expectAt = [](int x, int y) {
+        EXPECT_EQ(MouseX(), x);
+        EXPECT_EQ(MouseY(), y);
+    };
+
+    motion(0, 0);
+    detail::PointerOffNewWindow();
+    expectAt(-800, 0);
+    window(SDL_WINDOWEVENT_ENTER);
+    expectAt(0, 0);
+
+    struct Case {
+        int x, y, awayX, awayY;
+    };
+    const Case cases[] = {
+        {5, 300, -795, 300}, {790, 300, 1590, 300}, {400, 3, 400, -597}, {400, 590, 400, 1190}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "left from " << c.x << "," << c.y);
+        motion(c.x, c.y);
+        ClearEvents();
+        window(SDL_WINDOWEVENT_LEAVE);
+        expectAt(c.awayX, c.awayY);
+        const std::vector<TEvent> events = Drain();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].id, EVENT_MOUSEMOVE);
+        EXPECT_EQ(events[1].id, EVENT_MOUSELEAVE);
+        for (const TEvent& event : events) {
+            EXPECT_EQ(event.x, c.awayX);
+            EXPECT_EQ(event.y, c.awayY);
+        }
+        window(SDL_WINDOWEVENT_ENTER);
+        expectAt(c.x, c.y);
+    }
+
+    // A move or a button of the window's is the pointer over it.
+    window(SDL_WINDOWEVENT_LEAVE);
+    motion(20, 30);
+    expectAt(20, 30);
+    window(SDL_WINDOWEVENT_LEAVE);
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 40;
+    e.button.y = 50;
+    detail::TranslateSdlEvent(e);
+    expectAt(40, 50);
+    ClearEvents();
 }
 
 // SIGINT, SIGTERM and SIGHUP each ask the program to end: one EVENT_APPTERMINATE at the next poll,

@@ -336,6 +336,26 @@ double Brightness(const NestedWeston::Output& shown) {
     return shown.rgb.empty() ? 0 : sum / static_cast<double>(shown.rgb.size());
 }
 
+// The output's pixels the placement's frame covers, row by row, and how many of them differ from
+// those of another such look by more than a trace.
+std::vector<uint32_t> FramePixels(const NestedWeston::Output& shown, const Placement& at) {
+    std::vector<uint32_t> pixels;
+    const int w = static_cast<int>(std::lround(LOGICAL_W * at.scale));
+    const int h = static_cast<int>(std::lround(LOGICAL_H * at.scale));
+    for (int y = at.y; y < at.y + h && y < shown.h; ++y)
+        for (int x = at.x; x < at.x + w && x < shown.w; ++x)
+            pixels.push_back(shown.At(x, y));
+    return pixels;
+}
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += Distance(a[i], b[i]) > 6;
+    return differing;
+}
+
 // ---- The game ----------------------------------------------------------------------------------
 
 // Everything the game writes to standard error, read as it comes: the Wayland library's trace
@@ -640,6 +660,65 @@ TEST_F(GameOnWayland, AsksForTheDesktopEntrysAppIdAndEndsInOrderOnEscape) {
         EXPECT_EQ(line, "set_app_id(\"" PELORIN_APP_ID "\")");
     }
     EXPECT_GE(asked, 1) << "no app id asked for";
+}
+
+// The compositor tells the game only that the pointer left its window, not where it went, and
+// nothing of it before it first comes in: meanwhile the game draws no pointer of its own and
+// lights no button, as where the pointer is seen going. Back in, its pointer is where the real one
+// is.
+TEST_F(GameOnWayland, WhileThePointerIsOutsideTheWindowTheGameDrawsNoPointerAndLightsNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartCompositor());
+    ParkPointer();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const Placement at = AwaitScreen(TitleArt(), false, START_SECONDS);
+    ASSERT_GT(at.scale, 0);
+    if (at.x <= 1 && at.y <= 1)
+        GTEST_SKIP() << "the compositor placed the window under the parked pointer";
+    const NestedWeston::Output first = weston_->Shown();
+    const std::vector<uint32_t> before = FramePixels(first, at);
+    // Where a pointer that was never seen would stand: the frame's top-left corner.
+    const Art corner = LoadArt(std::string(GRAPHICS_FOLDER) + TITLE_BACKGROUND, 0, 0, 48, 48);
+    EXPECT_LE(Mismatch(first, at, corner, {}, corner.samples.size(), 765), SAME_ART)
+        << "the title's top-left corner is not its art before the pointer came in";
+
+    // Out of the window: in the middle of the widest strip of the output beside it, away from
+    // its edges, where the compositor's own pointer shows.
+    const int left = at.x, right = OUTPUT_W - at.x - LOGICAL_W;
+    const int top = at.y, bottom = OUTPUT_H - at.y - LOGICAL_H;
+    Point outside;
+    if (std::max(left, right) >= std::max(top, bottom))
+        outside = {left > right ? left / 2 : OUTPUT_W - right / 2, at.y + LOGICAL_H / 2};
+    else
+        outside = {at.x + LOGICAL_W / 2, top > bottom ? top / 2 : OUTPUT_H - bottom / 2};
+
+    const Art button = ButtonArt("options");
+    const Point found = FindButton(weston_->Shown(), at, button);
+    ASSERT_GE(found.x, 0) << "no options button drawn in " << Describe(at);
+    const Point over = OnOutput(at, found.x + button.w / 2, found.y + button.h / 2);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        weston_->MovePointer(over.x, over.y);
+        size_t lit = 0;
+        Await(SWITCH_SECONDS, [&] {
+            lit = Differing(FramePixels(weston_->Shown(), at), before);
+            return Ended() || lit > 0;
+        });
+        ASSERT_FALSE(Ended()) << EndedEarly();
+        ASSERT_GT(lit, 0u) << "the pointer over the options button changed nothing";
+
+        weston_->MovePointer(outside.x, outside.y);
+        size_t differing = 0;
+        Await(SWITCH_SECONDS, [&] {
+            differing = Differing(FramePixels(weston_->Shown(), at), before);
+            return Ended() || differing == 0;
+        });
+        ASSERT_FALSE(Ended()) << EndedEarly();
+        EXPECT_EQ(differing, 0u)
+            << "pixels of the game's picture differ from before the pointer came in, with the "
+               "pointer at "
+            << outside.x << "," << outside.y << " outside " << Describe(at);
+    }
+    ASSERT_NO_FATAL_FAILURE(EscapeEndsTheGame());
 }
 
 // With SDL's frame around the window and without one, where the machine has SDL's decoration

@@ -1,0 +1,100 @@
+// The game's own pointer and the real one on an X server of the test's own: before the real
+// pointer first comes into the window, and once it has left, the game's is off the picture and no
+// button is lit; back in, it is where the real one is. The case runs in a process of its own, the
+// test binary run again for it alone: the desktop must stand before the process opens a display.
+
+#include "framework/graphics/mouse_pointer.h"
+#include "framework/shell/game.h"
+#include "framework/ui/menu.h"
+#include "game/board/program_data.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "tests/support/private_desktop.h"
+#include "tests/support/program_script.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::PrivateDesktop;
+using testing_support::ProgramScript;
+using testing_support::RunsToTheEnd;
+using testing_support::ShellDriver;
+
+constexpr int DESKTOP_W = 1280, DESKTOP_H = 1024;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+bool OnThePicture() {
+    return Game->Mouse->x >= 0 && Game->Mouse->x < platform::LogicalWidth() &&
+           Game->Mouse->y >= 0 && Game->Mouse->y < platform::LogicalHeight();
+}
+
+// The buttons of the current screen that count the pointer as over them.
+std::string Lit() {
+    std::string lit;
+    for (const TButtonPtr& b : *Game->CurrentTScreen->Menu)
+        if (b->MouseOver)
+            lit += " " + b->name;
+    return lit;
+}
+
+void PlayWithThePointer() {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    // Kept to the end of the process: the display's connection to it is never closed.
+    const PrivateDesktop* desktop = new PrivateDesktop(DESKTOP_W, DESKTOP_H, false);
+    ASSERT_EQ(desktop->Error(), "");
+    // The window stands in the desktop's middle: its corner is outside.
+    desktop->WarpPointer(2, 2);
+    ShellDriver driver;
+
+    auto target = std::make_shared<Point>();
+    auto name = std::make_shared<std::string>();
+    const auto pointAtOptions = [desktop, target, name] {
+        const TButtonPtr b = Game->CurrentTScreen->Menu->FindButton("options");
+        ASSERT_NE(b, nullptr);
+        *name = " " + b->name;
+        *target = {static_cast<int>(b->x) + b->w / 2, static_cast<int>(b->y) + b->h / 2};
+        const PrivateDesktop::Geometry window = desktop->ProgramWindow();
+        desktop->WarpPointer(window.x + target->x, window.y + target->y);
+    };
+    const auto onOptions = [target, name] {
+        return Game->Mouse->x == target->x && Game->Mouse->y == target->y && Lit() == *name;
+    };
+    const auto awayAndNothingLit = [] { return !OnThePicture() && Lit().empty(); };
+
+    ProgramScript script(600);
+    script.Await("title", &TitleScreen)
+        .Then("no pointer and nothing lit before the pointer came in", awayAndNothingLit)
+        .Check("point at options", pointAtOptions)
+        .Then("the pointer on options, lit", onOptions)
+        .Check("pointer out of the window", [desktop] { desktop->WarpPointer(2, 2); })
+        .Then("no pointer and nothing lit once it left", awayAndNothingLit)
+        .Check("point at options again", pointAtOptions)
+        .Then("the pointer back on options, lit", onOptions)
+        .Check("quit", [] {
+            Game->FadeOnExit = 0;
+            platform::InjectQuit();
+        });
+    EXPECT_TRUE(RunsToTheEnd(driver, script));
+}
+
+TEST(PointerOnX11, OutsideTheWindowTheGamesPointerIsOffThePictureAndNothingIsLit) {
+    EXPECT_EXIT(
+        {
+            PlayWithThePointer();
+            std::fflush(stdout);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
