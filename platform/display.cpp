@@ -42,17 +42,6 @@ using Clock = std::chrono::steady_clock;
 // this rate itself.
 constexpr int SOFTWARE_HERTZ = 60;
 
-// A swap that took longer than two and a half frames of the display waited for a frame callback
-// that did not come: a Wayland compositor sends none for a surface it does not show (minimised,
-// covered, the screen blanked). SDL gives up on it by itself, after 50 ms (SDL 2.32) or ten
-// frames' time (SDL 2.26, about 166 ms), and the game would run at 20 or 6 frames a second; its
-// logic counts at most 50 ms of a frame and evens out the frames' lengths over many, so its fades,
-// and its answer to a request to end with them, took up to three times as long. For a while after
-// such a swap the frames are paced by the clock alone, as without vertical sync; then the wait is
-// tried again. Only on Wayland: elsewhere a slow swap is a slow frame, and a swap that does not
-// wait there may tear.
-constexpr auto UNSHOWN_PACING = std::chrono::seconds(1);
-
 struct Display {
     bool videoInit = false, videoFailed = false, eventsInit = false, eventsFailed = false;
     bool shutdownRegistered = false;
@@ -72,7 +61,7 @@ struct Display {
     int swapInterval = -1;   // as last asked of the driver; -1 before the first flip
     bool vsyncWorks = false;
     Clock::time_point lastFlip{};
-    Clock::time_point unshownUntil{}; // till then no swap waits for the compositor (UNSHOWN_PACING)
+    TUnshownFrames unshown;
     int64_t flips = 0;
     int lastSync = 1;
     std::function<void()> flipHook;
@@ -263,6 +252,7 @@ bool InitVideo() {
     D.eventsInit = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     D.wayland = driver && strcasecmp(driver, "wayland") == 0;
+    D.unshown = TUnshownFrames(D.wayland);
     detail::WatchXErrors();
     return true;
 }
@@ -502,6 +492,21 @@ void ChooseDrawTarget() {
 }
 
 // The frame, in the framebuffer object, drawn letterboxed into the window.
+// The swap, timed where the compositor may hold it (TUnshownFrames): the frame's drawing is
+// finished first, so that the time is the wait's alone.
+void Swap() {
+    if (!D.unshown.Times(D.swapInterval)) {
+        SDL_GL_SwapWindow(D.window);
+        return;
+    }
+    glFinish();
+    const Clock::time_point before = Clock::now();
+    SDL_GL_SwapWindow(D.window);
+    const Clock::time_point after = Clock::now();
+    D.unshown.Swapped(after, after - before,
+                      std::chrono::nanoseconds(1'000'000'000 / std::max(D.hertz, 1)));
+}
+
 void PresentFrame() {
     detail::FlushBatch();
     pBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -513,7 +518,7 @@ void PresentFrame() {
     const int x1 = static_cast<int>(std::lround(offX + D.logicalW * scale));
     const int y1 = static_cast<int>(std::lround(offY + D.logicalH * scale));
     DrawFrameTexture(dw, dh, x0, y0, x1, y1);
-    SDL_GL_SwapWindow(D.window);
+    Swap();
     ChooseDrawTarget();
     detail::ResetGlState();
 }
@@ -526,7 +531,7 @@ void PresentDirect() {
         PresentFrame();
         return;
     }
-    SDL_GL_SwapWindow(D.window);
+    Swap();
     detail::ResetGlState();
 }
 
@@ -784,16 +789,12 @@ void Flip(int sync) {
     }
     if (!D.open)
         return;
-    const int interval = sync != 0 && Clock::now() >= D.unshownUntil ? 1 : 0;
+    const int interval = D.unshown.Interval(Clock::now(), sync != 0);
     if (interval != D.swapInterval) {
         D.vsyncWorks = SDL_GL_SetSwapInterval(interval) == 0 && interval == 1;
         D.swapInterval = interval;
     }
-    const Clock::time_point before = Clock::now();
     Present();
-    const auto frame = std::chrono::nanoseconds(1'000'000'000 / std::max(D.hertz, 1));
-    if (interval == 1 && D.wayland && Clock::now() - before > frame * 5 / 2)
-        D.unshownUntil = Clock::now() + UNSHOWN_PACING;
     Pace(sync);
     SDL_PumpEvents();
     detail::RaiseXError();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,83 @@ TEST(FramePace, LoopKeepsItsRateAcrossClockSteps) {
     EXPECT_LE(realAt[1] - realAt[0], 61 * PERIOD);
     EXPECT_GE(realAt[2] - realAt[1], 59 * PERIOD);
     EXPECT_LE(realAt[2] - realAt[1], 61 * PERIOD);
+}
+
+// Frames of a loop on a made-up clock, each drawn in draw and swapped: a swap that asks for the
+// compositor's frame callback (interval 1) takes waited, one that does not takes 1 ms.
+struct Frames {
+    std::string intervals;              // what each frame asked for, "1" or "0"
+    std::vector<nanoseconds> pacedFrom; // when each paced stretch began: after its slow swap
+};
+
+Frames RunFrames(TUnshownFrames& unshown, int count, nanoseconds draw, nanoseconds waited) {
+    Frames frames;
+    TimePoint now = T0;
+    for (int i = 0; i < count; ++i) {
+        now += draw;
+        const int interval = unshown.Interval(now, true);
+        frames.intervals += std::to_string(interval);
+        const nanoseconds swap = interval == 1 ? waited : nanoseconds(1ms);
+        now += swap;
+        if (unshown.Times(interval)) {
+            unshown.Swapped(now, swap, PERIOD);
+            if (unshown.Interval(now, true) == 0)
+                frames.pacedFrom.push_back(now - T0);
+        }
+        now += std::max(nanoseconds(0), PERIOD - draw - swap); // paced to the period
+    }
+    return frames;
+}
+
+// While the compositor sends no frame callback, one slow swap a second: the frames after it ask
+// for no wait for a second from its end, then the wait is tried again. A frame slow to draw, or a
+// swap within two and a half frames, is a frame shown: every frame goes on asking for the wait.
+// Where no swap waits for the compositor the rule is off.
+TEST(UnshownFrames, OneSecondPacedByTheClockAfterASwapThatWaitedForAFrameCallbackThatDidNotCome) {
+    TUnshownFrames wayland(true);
+    const Frames missing = RunFrames(wayland, 130, 4ms, 50ms);
+    ASSERT_EQ(missing.pacedFrom.size(), 3u) << missing.intervals;
+    EXPECT_EQ(missing.pacedFrom[0], 54ms);
+    for (size_t i = 1; i < missing.pacedFrom.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The stretch ends a second after its slow swap: the next frame asks again and waits.
+        const nanoseconds between = missing.pacedFrom[i] - missing.pacedFrom[i - 1];
+        EXPECT_GE(between, nanoseconds(TUnshownFrames::PACED) + 50ms);
+        EXPECT_LE(between, nanoseconds(TUnshownFrames::PACED) + 50ms + PERIOD);
+    }
+    EXPECT_EQ(missing.intervals.substr(0, 4), "1000");
+    EXPECT_EQ(std::count(missing.intervals.begin(), missing.intervals.end(), '1'), 3);
+
+    struct Case {
+        std::string what;
+        bool waitsForCompositor;
+        nanoseconds draw, waited;
+    };
+    const Case shown[] = {
+        {"a frame slow to draw", true, 80ms, 2ms},
+        {"a swap that waited two frames", true, 4ms, PERIOD * 2},
+        {"a slow swap where none waits for the compositor", false, 4ms, 200ms},
+    };
+    for (const Case& c : shown) {
+        SCOPED_TRACE(c.what);
+        TUnshownFrames unshown(c.waitsForCompositor);
+        const Frames frames = RunFrames(unshown, 130, c.draw, c.waited);
+        EXPECT_EQ(frames.intervals, std::string(130, '1'));
+        EXPECT_TRUE(frames.pacedFrom.empty());
+        EXPECT_EQ(unshown.Times(1), c.waitsForCompositor);
+    }
+}
+
+// A frame that does not ask for the vertical blank asks for no wait, and is not timed; a stretch
+// lasts a second from its start even where the clock steps back meanwhile.
+TEST(UnshownFrames, NoSyncNoWaitAndAStretchOutlastsNoClockStep) {
+    TUnshownFrames unshown(true);
+    EXPECT_EQ(unshown.Interval(T0, false), 0);
+    EXPECT_FALSE(unshown.Times(0));
+    unshown.Swapped(T0, 100ms, PERIOD);
+    EXPECT_EQ(unshown.Interval(T0 + 999ms, true), 0);
+    EXPECT_EQ(unshown.Interval(T0 + 1s, true), 1);
+    EXPECT_EQ(unshown.Interval(T0 - 10min, true), 1);
 }
 
 } // namespace

@@ -37,7 +37,10 @@
 #include <functional>
 #include <link.h>
 #include <memory>
+#include <mutex>
 #include <poll.h>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -377,6 +380,7 @@ public:
                 const ssize_t n = read(game_.errorOutput, buffer, sizeof buffer);
                 if (n <= 0)
                     break;
+                const std::lock_guard<std::mutex> lock(mutex_);
                 text_.append(buffer, static_cast<size_t>(n));
             }
         });
@@ -385,6 +389,11 @@ public:
     std::string All() {
         Finish();
         return text_;
+    }
+    // How much has come so far: a mark in what All() gives later.
+    size_t Size() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return text_.size();
     }
     ~ErrorOutput() {
         Finish();
@@ -401,6 +410,7 @@ private:
 
     ChildProcess& game_;
     std::atomic<bool> finishing_{false};
+    std::mutex mutex_;
     std::string text_;
     std::thread reader_;
 };
@@ -789,13 +799,29 @@ TEST_F(GameOnWayland, AStartWithFullScreenSavedShowsTheTitleOverTheOutputAndEnds
     EndsInOrderOnRequest(SIGTERM);
 }
 
+// The times the Wayland library's trace (WAYLAND_DEBUG) gives the frames the client commits in
+// a part of it: milliseconds of the wall clock, as the library counts them (a count that wraps
+// now and then).
+std::vector<uint32_t> CommitTimes(const std::string& trace) {
+    static const std::regex commit(R"(\[ *(\d+)\.\d+\] .*-> wl_surface[@#]\d+\.commit\(\))");
+    std::vector<uint32_t> times;
+    std::istringstream lines(trace);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, m, commit))
+            times.push_back(static_cast<uint32_t>(std::stoul(m[1].str())));
+    return times;
+}
+
 // A compositor that blanks its output shows no client and sends none a frame callback, as for a
-// minimised window or one on another workspace: the game goes on, comes back drawn and answering
-// clicks when the output is woken, and ends in order on a request meanwhile.
+// minimised window or one on another workspace: the game goes on at its pace, comes back drawn and
+// answering clicks when the output is woken, and ends in order on a request made meanwhile. A
+// swap that waited for the frame callback each frame would hold it to SDL's bound of the wait
+// (20 frames a second or fewer): the frames it commits while nothing is shown tell.
 TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigterm) {
     constexpr int IDLE_SECONDS = 2;
     ASSERT_NO_FATAL_FAILURE(StartCompositor(1, IDLE_SECONDS));
-    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(StartGame({{"WAYLAND_DEBUG", "client"}}));
     Placement at = AwaitScreen(TitleArt(), false, START_SECONDS);
     ASSERT_GT(at.scale, 0);
     // The compositor fades its output out and then shows nothing any more: the output has grown
@@ -816,17 +842,33 @@ TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigter
         ASSERT_TRUE(same >= 10 && Brightness(now) < awake * 0.9)
             << "the compositor did not blank its output: brightness " << Brightness(now) << " of "
             << awake << ", the same in " << same << " looks in a row";
-        weston_->KeepAwake(true);
     };
     ASSERT_NO_FATAL_FAILURE(blank());
+    weston_->KeepAwake(true);
 
     at = AwaitScreen(TitleArt(), false, SWITCH_SECONDS);
     ASSERT_GT(at.scale, 0);
     ASSERT_NO_FATAL_FAILURE(ClickButton(at, "options"));
     ASSERT_GT(AwaitScreen(OptionsArt(), false, SWITCH_SECONDS).scale, 0);
 
+    // Blank again, a few seconds of frames, and the request while nothing is shown.
     ASSERT_NO_FATAL_FAILURE(blank());
+    const size_t from = output_->Size();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const size_t to = output_->Size();
     EndsInOrderOnRequest(SIGTERM);
+
+    const std::vector<uint32_t> commits = CommitTimes(output_->All().substr(from, to - from));
+    ASSERT_GE(commits.size(), 10u)
+        << "the game committed " << commits.size() << " frames in the 3 s while nothing was shown";
+    // Intervals of over two and a half frames: a swap that waited for a frame callback, or one
+    // that came late.
+    size_t held = 0;
+    for (size_t i = 1; i < commits.size(); ++i)
+        held += commits[i] - commits[i - 1] > 41 && commits[i] > commits[i - 1];
+    EXPECT_LT(held * 2, commits.size() - 1)
+        << held << " of " << commits.size() - 1
+        << " frames while nothing was shown came over 41 ms after the one before";
 }
 
 // The window has the same size on the desktop as at scale 1, so twice as many pixels each way,
