@@ -33,12 +33,15 @@ struct TBoxLayout {
 
 // Laid out as SDL lays out its box, in steps of the line's height (the font's ascent and descent,
 // and two): lines of text as wide as textWidth at the most, the button's text as wide as
-// buttonTextWidth.
-inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int ascent,
-                            int descent) {
+// buttonTextWidth. The box is also as wide as a usual window frame needs for its title, as wide
+// as titleWidth in the box's font, beside the frame's icon and three buttons: a narrower frame
+// cuts the title short.
+inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int ascent, int descent,
+                            int titleWidth) {
     constexpr int MIN_BUTTON_WIDTH = 64;
     constexpr int MIN_BOX_WIDTH = 200;
     constexpr int MIN_BOX_HEIGHT = 100;
+    constexpr int FRAME_BUTTONS_WIDTH = 4 * 32;
     TBoxLayout l;
     l.lineHeight = ascent + descent + 2;
     l.textX = l.lineHeight;
@@ -46,7 +49,8 @@ inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int a
     l.buttonW = std::max(MIN_BUTTON_WIDTH, buttonTextWidth) + l.lineHeight;
     l.buttonH = 2 * l.lineHeight;
     const int buttonsTop = 3 * l.lineHeight + (lines - 1) * l.lineHeight;
-    l.width = std::max({MIN_BOX_WIDTH, textWidth + 2 * l.lineHeight, l.buttonW + 2 * l.lineHeight});
+    l.width = std::max({MIN_BOX_WIDTH, textWidth + 2 * l.lineHeight, l.buttonW + 2 * l.lineHeight,
+                        titleWidth + 2 * l.lineHeight + FRAME_BUTTONS_WIDTH});
     l.height = std::max(MIN_BOX_HEIGHT, buttonsTop + 2 * l.buttonH);
     l.buttonX = (l.width - l.buttonW) / 2;
     l.buttonY = buttonsTop + (l.height - buttonsTop - l.buttonH) / 2;

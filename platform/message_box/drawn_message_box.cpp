@@ -157,8 +157,8 @@ private:
 
 class TWindowBox {
 public:
-    TWindowBox(const std::string& title, const std::string& text) : text_(text) {
-        const TBoxLayout layout = DrawBox(text_).layout;
+    TWindowBox(const std::string& title, const std::string& text) : title_(title), text_(text) {
+        const TBoxLayout layout = DrawBox(title_, text_).layout;
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    layout.width, layout.height, SDL_WINDOW_HIDDEN);
     }
@@ -185,7 +185,7 @@ public:
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
         if (!shown)
             return false;
-        TBoxPicture picture = DrawBox(text_, answer_.Pressed());
+        TBoxPicture picture = DrawBox(title_, text_, answer_.Pressed());
         SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormatFrom(
             picture.rgb.data(), picture.layout.width, picture.layout.height, 32,
             picture.layout.width * 4, SDL_PIXELFORMAT_RGB888);
@@ -200,7 +200,7 @@ public:
     }
 
     void AwaitAnswer(TOthersEvents& others) {
-        const TBoxLayout layout = DrawBox(text_).layout;
+        const TBoxLayout layout = DrawBox(title_, text_).layout;
         SDL_Event e;
         while (SDL_WaitEvent(&e)) {
             // SDL asks the process to end only where the display is lost (the box neither ends
@@ -258,7 +258,7 @@ public:
     Uint32 Id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 private:
-    std::string text_;
+    std::string title_, text_;
     SDL_Window* window_ = nullptr;
     TBoxAnswer answer_;
 };
@@ -271,7 +271,7 @@ bool ShowsWindows(const char* driver) {
 
 } // namespace
 
-TBoxPicture DrawBox(const std::string& text, bool pressed) {
+TBoxPicture DrawBox(const std::string& title, const std::string& text, bool pressed) {
     std::vector<std::vector<const BakedGlyph*>> lines;
     int textWidth = 0;
     for (size_t start = 0; start <= text.size();) {
@@ -282,8 +282,9 @@ TBoxPicture DrawBox(const std::string& text, bool pressed) {
     }
     const std::vector<const BakedGlyph*> button = Shape(BOX_BUTTON_TEXT);
     TBoxPicture p;
-    p.layout = LayOutBox(static_cast<int>(lines.size()), textWidth, Width(button),
-                         font_data::BASELINE, font_data::LINE_HEIGHT - font_data::BASELINE);
+    p.layout =
+        LayOutBox(static_cast<int>(lines.size()), textWidth, Width(button), font_data::BASELINE,
+                  font_data::LINE_HEIGHT - font_data::BASELINE, Width(Shape(title)));
     const TBoxLayout& l = p.layout;
     p.rgb.assign(static_cast<size_t>(l.width) * static_cast<size_t>(l.height), Rgb(BOX_BACKGROUND));
     TCanvas canvas(p);

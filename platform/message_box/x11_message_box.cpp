@@ -201,7 +201,7 @@ void TBox::Show(const std::string& title, const std::string& text, const std::st
     }
     button_ = Shape(BOX_BUTTON_TEXT);
     layout_ = LayOutBox(static_cast<int>(lines_.size()), textWidth, Width(button_), font_->ascent,
-                        font_->descent);
+                        font_->descent, Width(Shape(title)));
 
     // Where SDL puts its box: across the middle of the screen, a third of the way down.
     const int screen = DefaultScreen(display_);

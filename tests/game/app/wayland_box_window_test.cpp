@@ -316,7 +316,7 @@ TEST(WaylandBox, AStartWithoutDataShowsItsErrorInABoxWhoseButtonEndsTheGame) {
             message.rfind("Cannot find the game's data: looked for the folder \"Data\" in /", 0),
             0u)
             << message;
-        const TBoxPicture box = platform::detail::DrawBox(platform::NotifyBoxText(message));
+        const TBoxPicture box = platform::detail::DrawBox(TITLE, platform::NotifyBoxText(message));
         const Place place = run.AwaitBox(box);
         ASSERT_TRUE(place.found) << "no box\n" << run.Errors();
         // Logged before it showed, and still shown.
@@ -363,7 +363,7 @@ TEST(WaylandBox, TheRestoreNoticeShowsInABoxAndTheGameGoesOnAfterItsButton) {
         ASSERT_TRUE(run.AfterAKilledRun());
         ASSERT_TRUE(run.Start(true, boxProgram));
         const TBoxPicture box =
-            platform::detail::DrawBox(platform::NotifyBoxText("Default ini file restored!"));
+            platform::detail::DrawBox(TITLE, platform::NotifyBoxText("Default ini file restored!"));
         const Place place = run.AwaitBox(box);
         ASSERT_TRUE(place.found) << "no box\n" << run.Errors();
         EXPECT_EQ(run.shownBy.size(), boxProgram ? 1u : 0u);

@@ -24,7 +24,7 @@ TEST(BoxAnswer, OnlyAnAnsweringKeyPressedInTheBoxAnswersIt) {
 }
 
 TEST(BoxAnswer, AClickIsThePressAndReleaseOnTheButton) {
-    const TBoxLayout l = LayOutBox(1, 100, 20, 10, 3);
+    const TBoxLayout l = LayOutBox(1, 100, 20, 10, 3, 0);
     const int inX = l.buttonX + 1, inY = l.buttonY + 1, outX = l.buttonX - 1;
     using R = TBoxAnswer::TRelease;
 

@@ -1,5 +1,6 @@
 // The drawn message box's picture: what the built-in font lacks is drawn as a question mark, the
-// text's line feeds make lines of their own, and a pressed button changes nothing outside itself.
+// text's line feeds make lines of their own, a pressed button changes nothing outside itself, and
+// the box is as wide as a window frame needs for its title.
 
 #include "platform/message_box/drawn_message_box.h"
 
@@ -28,14 +29,15 @@ TEST(DrawnBoxPicture, DrawsWhatTheFontLacksAsQuestionMarks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawnAs);
-        EXPECT_TRUE(DrawBox(c.text).rgb == DrawBox(c.drawnAs).rgb);
+        EXPECT_TRUE(DrawBox("", c.text).rgb == DrawBox("", c.drawnAs).rgb);
     }
-    EXPECT_FALSE(DrawBox("M\xC3\xBCller").rgb == DrawBox("M?ller").rgb);
+    EXPECT_FALSE(DrawBox("", "M\xC3\xBCller").rgb == DrawBox("", "M?ller").rgb);
 }
 
 TEST(DrawnBoxPicture, EachLineFeedStartsALineAndThePressedButtonChangesOnlyItself) {
     // Above the box's least height.
-    const TBoxPicture one = DrawBox("first line\n\nthird"), two = DrawBox("first line\n\nthird\n4");
+    const TBoxPicture one = DrawBox("", "first line\n\nthird"),
+                      two = DrawBox("", "first line\n\nthird\n4");
     EXPECT_EQ(two.layout.height - one.layout.height, one.layout.lineHeight);
     EXPECT_EQ(two.layout.width, one.layout.width);
     // The first lines are drawn alike in both.
@@ -45,7 +47,7 @@ TEST(DrawnBoxPicture, EachLineFeedStartsALineAndThePressedButtonChangesOnlyItsel
                       two.rgb[static_cast<size_t>(y * two.layout.width + x)])
                 << x << "," << y;
 
-    const TBoxPicture pressed = DrawBox("first line\n\nthird", true);
+    const TBoxPicture pressed = DrawBox("", "first line\n\nthird", true);
     int changed = 0;
     for (int y = 0; y < one.layout.height; ++y)
         for (int x = 0; x < one.layout.width; ++x) {
@@ -56,6 +58,22 @@ TEST(DrawnBoxPicture, EachLineFeedStartsALineAndThePressedButtonChangesOnlyItsel
             EXPECT_TRUE(one.layout.InButton(x, y)) << x << "," << y;
         }
     EXPECT_GT(changed, one.layout.buttonW * one.layout.buttonH / 2);
+}
+
+// A frame draws its icon and three buttons beside the title: the box leaves them room beside a
+// title as long as its text would need, and widens the restore notice so, its text and button in
+// place; a text wider than that keeps its width.
+TEST(DrawnBoxPicture, IsAsWideAsAFrameNeedsForTheTitle) {
+    const std::string longTitle = "Pelorin Demo v1.0 - a race game for two players";
+    EXPECT_EQ(DrawBox(longTitle, "x").layout.width - DrawBox("", longTitle).layout.width, 4 * 32);
+
+    const std::string title = "Pelorin Demo v1.0", notice = "Default ini file restored!";
+    const TBoxPicture bare = DrawBox("", notice), titled = DrawBox(title, notice);
+    EXPECT_GT(titled.layout.width, bare.layout.width);
+    EXPECT_EQ(titled.layout.textX, bare.layout.textX);
+    EXPECT_EQ(titled.layout.buttonX, (titled.layout.width - titled.layout.buttonW) / 2);
+    const std::string wide(80, 'W');
+    EXPECT_EQ(DrawBox(title, wide).layout.width, DrawBox("", wide).layout.width);
 }
 
 } // namespace

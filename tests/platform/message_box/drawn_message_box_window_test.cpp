@@ -96,7 +96,7 @@ TEST(DrawnBox, ShownWhileTheDisplayIsOpenLeavesItsWindowContextAndEventsAsTheyWe
     platform::InjectKey(platform::KEY_A, true);
 
     const std::string text = "A line\nand the second, with \xC3\xA4 and \xE2\x82\xAC";
-    const platform::detail::TBoxPicture drawn = platform::detail::DrawBox(text);
+    const platform::detail::TBoxPicture drawn = platform::detail::DrawBox(TITLE, text);
     const std::atomic<bool> done{false};
     std::future<Closing> closed =
         std::async(std::launch::async, ReadAndClose, drawn.rgb, drawn.layout.width,
