@@ -491,7 +491,6 @@ void ChooseDrawTarget() {
     MoveDrawingTo(DrawTarget::FRAME_OBJECT, false);
 }
 
-// The frame, in the framebuffer object, drawn letterboxed into the window.
 // The swap, timed where the compositor may hold it (TUnshownFrames): the frame's drawing is
 // finished first, so that the time is the wait's alone.
 void Swap() {
@@ -507,6 +506,7 @@ void Swap() {
                       std::chrono::nanoseconds(1'000'000'000 / std::max(D.hertz, 1)));
 }
 
+// The frame, in the framebuffer object, drawn letterboxed into the window.
 void PresentFrame() {
     detail::FlushBatch();
     pBindFramebuffer(GL_FRAMEBUFFER, 0);
