@@ -874,8 +874,9 @@ void HideMouse() {
 
 void MoveMouse(int x, int y) {
     // Where the display server does not let a program place the pointer (Wayland), it stays where
-    // the player has it, and the game's pointer follows it there with its next move.
-    if (!D.open || !CanPlacePointer())
+    // the player has it, and the game's pointer follows it there with its next move. A place off
+    // the picture is one the pointer had outside the window: it stays there too.
+    if (!D.open || !CanPlacePointer() || x < 0 || y < 0 || x >= D.logicalW || y >= D.logicalH)
         return;
     int wx, wy;
     detail::LogicalToWindow(x, y, wx, wy);

@@ -71,7 +71,8 @@ void MinimizeWindow();
 // The system pointer.
 void ShowMouse();
 void HideMouse();
-// Moves the pointer to logical (x, y), where the display server lets a program place it.
+// Moves the pointer to logical (x, y) of the picture, where the display server lets a program
+// place it; a place off the picture leaves the pointer where it is.
 void MoveMouse(int x, int y);
 // False where the display server leaves the pointer to the player alone (Wayland): MoveMouse
 // then does nothing.

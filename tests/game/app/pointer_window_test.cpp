@@ -1,6 +1,7 @@
 // The game's own pointer and the real one on an X server of the test's own: before the real
 // pointer first comes into the window, and once it has left, the game's is off the picture and no
-// button is lit; back in, it is where the real one is. The case runs in a process of its own, the
+// button is lit, and the game does not bring the real one back; back in, it is where the real one
+// is. The case runs in a process of its own, the
 // test binary run again for it alone: the desktop must stand before the process opens a display.
 
 #include "framework/graphics/mouse_pointer.h"
@@ -78,6 +79,18 @@ void PlayWithThePointer() {
         .Then("the pointer on options, lit", onOptions)
         .Check("pointer out of the window", [desktop] { desktop->WarpPointer(2, 2); })
         .Then("no pointer and nothing lit once it left", awayAndNothingLit)
+        // As after a switch of the display while the pointer is away: the game leaves it there.
+        .Check("the pointer placed where the game has it",
+               [] { platform::MoveMouse(Game->Mouse->x, Game->Mouse->y); })
+        .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 30; })
+        .Check("the real pointer where it was",
+               [] {
+                   int x = 0, y = 0;
+                   SDL_GetGlobalMouseState(&x, &y);
+                   EXPECT_EQ(x, 2);
+                   EXPECT_EQ(y, 2);
+               })
+        .Then("still no pointer and nothing lit", awayAndNothingLit)
         .Check("point at options again", pointAtOptions)
         .Then("the pointer back on options, lit", onOptions)
         .Check("quit", [] {
