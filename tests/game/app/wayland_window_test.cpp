@@ -800,16 +800,23 @@ TEST_F(GameOnWayland, AStartWithFullScreenSavedShowsTheTitleOverTheOutputAndEnds
 }
 
 // The times the Wayland library's trace (WAYLAND_DEBUG) gives the frames the client commits in
-// a part of it: milliseconds of the wall clock, as the library counts them (a count that wraps
-// now and then).
+// a part of it, in milliseconds of the wall clock as the library counts them: a count that wraps
+// now and then (libwayland before 1.23, "[1234567.890]"), or the time of day
+// ("[20:40:55.098108]").
 std::vector<uint32_t> CommitTimes(const std::string& trace) {
-    static const std::regex commit(R"(\[ *(\d+)\.\d+\] .*-> wl_surface[@#]\d+\.commit\(\))");
+    static const std::regex commit(
+        R"(\[ *(?:(\d+):(\d+):(\d+)\.(\d{3})\d*|(\d+)\.\d+)\] .*-> wl_surface[@#]\d+\.commit\(\))");
     std::vector<uint32_t> times;
     std::istringstream lines(trace);
     std::smatch m;
-    for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, m, commit))
-            times.push_back(static_cast<uint32_t>(std::stoul(m[1].str())));
+    const auto number = [&m](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };
+    for (std::string line; std::getline(lines, line);) {
+        if (!std::regex_search(line, m, commit))
+            continue;
+        times.push_back(m[5].matched
+                            ? number(5)
+                            : ((number(1) * 60 + number(2)) * 60 + number(3)) * 1000 + number(4));
+    }
     return times;
 }
 
