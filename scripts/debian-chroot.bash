@@ -8,6 +8,7 @@
 #   chroot_fresh NAME SUITE      a fresh install of SUITE (bookworm or trixie) at
 #                                $chroot_work/NAME, brought up to date
 #   in_tree NAME COMMAND...      runs a command as root in that tree, with a clean environment
+#   chroot_project ROOT DIR      the project at ROOT as a user gets it, at DIR (in a tree)
 #   chroot_end                   ends what runs in the trees and removes them (also at the end)
 #
 # A release's base system (debootstrap --variant=minbase, from the mirror in this machine's apt
@@ -156,6 +157,25 @@ in_tree() {
     wait "$chroot_child" || status=$?
     chroot_child=""
     return "$status"
+}
+
+# The project at ROOT, copied to DIR (which must not exist) as a user gets it: in a git clone a
+# clone of its last commit (uncommitted changes are named and left out), in a source download the
+# tree as it stands, without build/.
+chroot_project() {
+    local root=$1 dir=$2
+    if git -C "$root" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+        if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
+            echo "$(basename "$0"): the working tree has changes that are not committed; the last" \
+                 "commit is taken" >&2
+        fi
+        git clone -q --no-hardlinks --no-checkout "$root" "$dir"
+        git -C "$dir" fetch -q "$root" HEAD # a detached HEAD is on no branch
+        git -C "$dir" checkout -q --detach FETCH_HEAD
+    else
+        mkdir "$dir"
+        tar -C "$root" --exclude=./build -c . | tar -x -C "$dir"
+    fi
 }
 
 # Every process left in a tree is ended (the one in the foreground first), its mounts are undone

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# changelog_test.sh SOURCE_DIR VERSION RELEASE_DATE PACKAGE_NAME: the project's version, release
-# date (YYYY-MM-DD) and package name, as the build states them, agree with what debian/ keeps by
-# hand: the top entry of debian/changelog (its version, a native one, and the day of its date in
-# UTC, which the package's file times take) and the names in debian/control. scripts/package runs
-# it too, before it builds.
+# changelog_test.sh SOURCE_DIR VERSION PACKAGE_NAME: the project's version and package name, as the
+# build states them, agree with what debian/ keeps by hand: the upstream part of the version of
+# debian/changelog's top entry (less an epoch and the Debian revision, which Debian changes on its
+# own; the entry's date is the Debian upload's, not the release's) and the names in
+# debian/control. scripts/package runs it too, before it builds.
 set -uo pipefail
-src=$1 version=$2 date=$3 name=$4
+src=$1 version=$2 name=$3
 changelog="$src/debian/changelog" control="$src/debian/control"
 failed=0
 
@@ -23,9 +23,10 @@ check() {
     fi
 }
 
-stamp=$(field Timestamp)
-check "version" "$version" "$(field Version)"
-check "release date" "$date" "$(date -u -d "@$stamp" +%F 2>&1)"
+upstream=$(field Version)
+upstream=${upstream#*:}
+[[ $upstream != *-* ]] || upstream=${upstream%-*}
+check "upstream version" "$version" "$upstream"
 check "source package in the changelog" "$name" "$(field Source)"
 check "source package in debian/control" "$name" "$(sed -n 's/^Source: *//p' "$control")"
 check "binary package in debian/control" "$name" "$(sed -n 's/^Package: *//p' "$control")"

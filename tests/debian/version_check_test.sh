@@ -1,38 +1,54 @@
 #!/usr/bin/env bash
-# version_check_test.sh SOURCE_DIR VERSION: the package build (debian/rules, before it configures)
-# goes on where debian/changelog's top entry states the version CMakeLists.txt states, less the
-# parts Debian adds without touching the sources (an epoch, a revision, a binary-only rebuild's
-# +bN), and stops, naming both versions, where the sources' own version differs (dch -i alone on
-# a native package: VERSION+nmu1).
+# version_check_test.sh SOURCE_DIR VERSION: the checks that hold debian/changelog's top entry to
+# the version of the sources (CMakeLists.txt's VERSION), the package build's (debian/rules, before
+# it configures) and the changelog check (changelog_test.sh, which the build's tests and
+# scripts/package run), go on for every version that Debian's own changes give (those dch makes),
+# and both stop, naming the two versions, where the entry's upstream part is another.
 set -uo pipefail
 src=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$src/debian" "$src/CMakeLists.txt" "$work/"
+name=$(sed -n '1s/ .*//p' "$work/debian/changelog")
 failed=0
 
 # case CHANGELOG_VERSION EXPECTED(go|stop)
 case_() {
     sed -i "1s/([^)]*)/($1)/" "$work/debian/changelog"
-    local out status=0
-    out=$(cd "$work" && make -s -f debian/rules execute_before_dh_auto_configure 2>&1) || status=$?
-    if [[ $2 == go && $status -eq 0 ]] ||
-        [[ $2 == stop && $status -ne 0 && $out == *"debian/changelog $1,"* &&
-            $out == *"CMakeLists.txt $version "* ]]; then
+    local upstream=${1#*:} rules status=0 changelog changelog_status=0
+    [[ $upstream != *-* ]] || upstream=${upstream%-*}
+    rules=$(cd "$work" && make -s -f debian/rules execute_before_dh_auto_configure 2>&1) ||
+        status=$?
+    changelog=$(bash "$src/tests/debian/changelog_test.sh" "$work" "$version" "$name") ||
+        changelog_status=$?
+    if [[ $2 == go && $status -eq 0 && $changelog_status -eq 0 ]] ||
+        [[ $2 == stop && $status -ne 0 && $rules == *"debian/changelog $1 "* &&
+            $rules == *"CMakeLists.txt $version "* && $changelog_status -ne 0 &&
+            $changelog == *"the build says '$version', debian/ says '$upstream'"* ]]; then
         echo "ok: $1: $2"
     else
-        echo "FAILED: $1: expected $2, status $status: $out"
+        echo "FAILED: $1: expected $2; debian/rules: status $status: $rules"
+        echo "  changelog_test.sh: status $changelog_status: $changelog"
         failed=1
     fi
 }
 
-case_ "$version" go
-case_ "$version+b1" go
-case_ "1:$version" go
-case_ "$version-1" go
-case_ "$version-1.1+b2" go
-case_ "$version+nmu1" stop
-case_ "$version+nmu1+b1" stop
-case_ "$version+bpo1" stop
-case_ "$version.1" stop
+while read -r changelog_version expected _; do
+    case_ "$changelog_version" "$expected"
+done <<CASES
+$version-1 go the package's own
+$version-1+b1 go a rebuild (dch --bin-nmu)
+$version-1+deb12u1 go a stable update (dch --stable on Debian 12)
+$version-1+deb13u1 go a stable update (on Debian 13)
+$version-1~bpo12+1 go a backport (dch --bpo)
+$version-1.1 go a non-maintainer upload (dch --nmu)
+$version-1.1+b2 go a rebuild of that
+$version-2 go a new Debian revision (dch -i)
+1:$version-1 go an epoch
+$version.1-1 stop a new upstream version not in CMakeLists.txt yet
+$version~rc1-1 stop an earlier one
+1:$version.1-1 stop
+$version+nmu1 stop no Debian revision: all of it is the upstream part
+$version+b1 stop
+CASES
 exit $failed
