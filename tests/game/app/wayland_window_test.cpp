@@ -31,7 +31,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <functional>
@@ -39,7 +41,6 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -801,21 +802,27 @@ TEST_F(GameOnWayland, AStartWithFullScreenSavedShowsTheTitleOverTheOutputAndEnds
 
 // The times the Wayland library's trace (WAYLAND_DEBUG) gives the frames the client commits in
 // a part of it, in milliseconds of the wall clock as the library counts them: a count that wraps
-// now and then (libwayland before 1.23, "[1234567.890]"), or the time of day
-// ("[20:40:55.098108]").
+// now and then (libwayland before 1.23, "[1234567.890]  -> wl_surface@22.commit()"), or the time
+// of day ("[20:40:55.098108] {queue}  -> wl_surface#18.commit()").
 std::vector<uint32_t> CommitTimes(const std::string& trace) {
-    static const std::regex commit(
-        R"(\[ *(?:(\d+):(\d+):(\d+)\.(\d{3})\d*|(\d+)\.\d+)\] .*-> wl_surface[@#]\d+\.commit\(\))");
     std::vector<uint32_t> times;
     std::istringstream lines(trace);
-    std::smatch m;
-    const auto number = [&m](int i) { return static_cast<uint32_t>(std::stoul(m[i].str())); };
     for (std::string line; std::getline(lines, line);) {
-        if (!std::regex_search(line, m, commit))
+        const size_t open = line.find('['), close = line.find(']', open);
+        const size_t request = line.find("-> wl_surface", close);
+        if (open == std::string::npos || close == std::string::npos || request == std::string::npos)
             continue;
-        times.push_back(m[5].matched
-                            ? number(5)
-                            : ((number(1) * 60 + number(2)) * 60 + number(3)) * 1000 + number(4));
+        const size_t id = request + std::strlen("-> wl_surface") + 1;
+        const size_t method = line.find_first_not_of("0123456789", id);
+        if (id >= line.size() || (line[id - 1] != '@' && line[id - 1] != '#') || method == id ||
+            line.compare(method, std::strlen(".commit()"), ".commit()") != 0)
+            continue;
+        const std::string stamp = line.substr(open + 1, close - open - 1);
+        unsigned h = 0, m = 0, sec = 0, micro = 0, ms = 0, rest = 0;
+        if (std::sscanf(stamp.c_str(), "%u:%u:%u.%u", &h, &m, &sec, &micro) == 4)
+            times.push_back(((h * 60 + m) * 60 + sec) * 1000 + micro / 1000);
+        else if (std::sscanf(stamp.c_str(), "%u.%u", &ms, &rest) == 2)
+            times.push_back(ms);
     }
     return times;
 }
