@@ -26,7 +26,12 @@ check() {
 upstream=$(field Version)
 upstream=${upstream#*:}
 [[ $upstream != *-* ]] || upstream=${upstream%-*}
-check "upstream version" "$version" "$upstream"
+# A snapshot's is its version's with the snapshot's date and tree after it (scripts/upstream.bash).
+if [[ $upstream =~ ^(.*)[+~]git[0-9]{8}\.[0-9a-f]{7,}$ && ${BASH_REMATCH[1]} == "$version" ]]; then
+    check "upstream version (a snapshot of $version)" "$upstream" "$upstream"
+else
+    check "upstream version" "$version" "$upstream"
+fi
 check "source package in the changelog" "$name" "$(field Source)"
 check "source package in debian/control" "$name" "$(sed -n 's/^Source: *//p' "$control")"
 check "binary package in debian/control" "$name" "$(sed -n 's/^Package: *//p' "$control")"

@@ -1,0 +1,127 @@
+# The upstream sources of the tree at ROOT, for the scripts that package them (sourced by
+# scripts/upstream-tarball and scripts/package):
+#   upstream_identify ROOT   sets UPSTREAM_NAME, UPSTREAM_VERSION, UPSTREAM_TREE, UPSTREAM_TIME and
+#                            UPSTREAM_RELEASE (1 for a release, 0 for a snapshot), or says why not
+#   upstream_tarball DIR     writes DIR/NAME_VERSION.orig.tar.xz and prints its path
+#   upstream_record          records the sources as the release of CMakeLists.txt's version
+#
+# One upstream version is one tree. The sources are the files of the last commit less debian/ (in a
+# source download: the files git would record there, so that its .gitignore leaves out what a
+# build wrote), named by their git tree. debian/upstream-tree records the version released last
+# and its tree. Where the sources are that tree, the version is CMakeLists.txt's; where they are
+# not, they are a snapshot: after the release where CMakeLists.txt still states its version
+# (1.0.1+git20261214.1a2b3c4: above 1.0.1, below 1.0.2), before it where CMakeLists.txt states a new
+# one not yet recorded (1.0.2~git20261214.1a2b3c4: below 1.0.2). The date is that of the last
+# commit (in a download, of the newest file, which a download of a commit dates to the commit), the
+# hash the tree's: a clone, a shallow clone and a download of one commit name it alike. The
+# tarball's bytes follow from its name alone: the files with sorted names, owner root, modes 644 or
+# 755 and the date the name states (a release's: its release date) as every file's time.
+
+upstream_cmake_value() {
+    sed -n "$1" "$UPSTREAM_ROOT/CMakeLists.txt"
+}
+
+upstream_fail() {
+    echo "$(basename "$0"): $*" >&2
+    return 1
+}
+
+# git on the sources: the clone's own repository, or one made for a download in UPSTREAM_SCRATCH.
+upstream_git() {
+    if [[ -n ${UPSTREAM_GIT_DIR:-} ]]; then
+        git --git-dir="$UPSTREAM_GIT_DIR" --work-tree="$UPSTREAM_ROOT" "$@"
+    else
+        git -C "$UPSTREAM_ROOT" "$@"
+    fi
+}
+
+upstream_identify() {
+    UPSTREAM_ROOT=$1
+    local version release_date recorded_version="" recorded_tree="" record
+    version=$(upstream_cmake_value 's/^project(PelorinDemo VERSION \([0-9][0-9.]*\).*/\1/p')
+    release_date=$(upstream_cmake_value 's/^set(PELORIN_RELEASE_DATE "\([^"]*\)")/\1/p')
+    UPSTREAM_NAME=$(upstream_cmake_value 's/^set(PELORIN_PACKAGE_NAME "\([^"]*\)")/\1/p')
+    [[ -n $version && -n $release_date && -n $UPSTREAM_NAME ]] ||
+        upstream_fail "no version, release date or package name in CMakeLists.txt" || return 1
+    record=$UPSTREAM_ROOT/debian/upstream-tree
+    [[ -f $record ]] ||
+        upstream_fail "no debian/upstream-tree: which sources were released is not known here" ||
+        return 1
+    read -r recorded_version recorded_tree < <(grep -v -E '^(#|$)' "$record") || true
+    command -v git >/dev/null || upstream_fail "git is needed to name the sources" || return 1
+
+    UPSTREAM_SCRATCH=$(mktemp -d)
+    UPSTREAM_GIT_DIR=""
+    if git -C "$UPSTREAM_ROOT" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+        UPSTREAM_TREE=$(git -C "$UPSTREAM_ROOT" ls-tree -z HEAD | grep -z -v $'\tdebian$' |
+            git -C "$UPSTREAM_ROOT" mktree -z)
+        UPSTREAM_TIME=$(git -C "$UPSTREAM_ROOT" log -1 --format=%ct HEAD)
+    else
+        # The user's own ignore rules and settings stay out: the project's .gitignore alone decides.
+        UPSTREAM_GIT_DIR=$UPSTREAM_SCRATCH/git
+        git init -q --bare "$UPSTREAM_GIT_DIR"
+        upstream_git -c core.excludesFile=/dev/null -c core.fileMode=true -c core.autocrlf=false \
+            add -A -- . ':(exclude)debian'
+        UPSTREAM_TREE=$(upstream_git write-tree)
+        UPSTREAM_TIME=$(cd "$UPSTREAM_ROOT" && upstream_git ls-files -z |
+            xargs -0 stat -c %Y -- | sort -n | tail -n 1)
+    fi
+    local day hash=${UPSTREAM_TREE:0:7}
+    day=$(date -u -d "@$UPSTREAM_TIME" +%Y%m%d)
+    if [[ $recorded_version == "$version" && $recorded_tree == "$UPSTREAM_TREE" ]]; then
+        UPSTREAM_RELEASE=1
+        UPSTREAM_VERSION=$version
+        UPSTREAM_DATE="$release_date 00:00:00 UTC"
+    else
+        UPSTREAM_RELEASE=0
+        if [[ $recorded_version == "$version" ]]; then
+            UPSTREAM_VERSION=$version+git$day.$hash
+        else
+            UPSTREAM_VERSION=$version~git$day.$hash
+        fi
+        UPSTREAM_DATE="${day:0:4}-${day:4:2}-${day:6:2} 00:00:00 UTC"
+    fi
+    UPSTREAM_RECORDED=$recorded_version
+    UPSTREAM_CMAKE_VERSION=$version
+}
+
+upstream_tarball() {
+    local dir=$1 files=$UPSTREAM_SCRATCH/files
+    local tarball=$dir/${UPSTREAM_NAME}_$UPSTREAM_VERSION.orig.tar.xz
+    rm -rf "$files"
+    mkdir -p "$files"
+    upstream_git archive --format=tar "$UPSTREAM_TREE" | tar -x -C "$files"
+    tar -C "$files" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
+        --mode=u=rwX,go=rX --mtime="$UPSTREAM_DATE" \
+        --transform="s,^\.,$UPSTREAM_NAME-$UPSTREAM_VERSION," -c . | xz -6 -T1 >"$tarball"
+    rm -rf "$files"
+    echo "$tarball"
+}
+
+# A version is released once: its tree recorded, a changed tree needs a new version.
+upstream_record() {
+    local record=$UPSTREAM_ROOT/debian/upstream-tree
+    if [[ $UPSTREAM_RELEASE -eq 1 ]]; then
+        echo "$UPSTREAM_NAME $UPSTREAM_VERSION is recorded already, with these sources"
+        return 0
+    fi
+    if [[ $UPSTREAM_RECORDED == "$UPSTREAM_CMAKE_VERSION" ]]; then
+        upstream_fail "$UPSTREAM_CMAKE_VERSION was released with other sources" \
+            "(debian/upstream-tree); these are a new version: set it in CMakeLists.txt, with" \
+            "its release date, and in a new debian/changelog entry" || return 1
+    fi
+    if [[ -n ${UPSTREAM_GIT_DIR:-} ]] ||
+        [[ -n "$(git -C "$UPSTREAM_ROOT" status --porcelain --untracked-files=no -- . \
+            ':(exclude)debian')" ]]; then
+        upstream_fail "only the sources of a commit are released: commit them first" || return 1
+    fi
+    sed -i -E "s/^[0-9][^ ]* [0-9a-f]+$/$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE/" "$record"
+    grep -q -x "$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE" "$record" ||
+        upstream_fail "debian/upstream-tree has no line VERSION TREE to replace" || return 1
+    echo "recorded in debian/upstream-tree: $UPSTREAM_NAME $UPSTREAM_CMAKE_VERSION," \
+         "sources $UPSTREAM_TREE (commit debian/upstream-tree)"
+}
+
+upstream_done() {
+    [[ -z ${UPSTREAM_SCRATCH:-} ]] || rm -rf "$UPSTREAM_SCRATCH"
+}

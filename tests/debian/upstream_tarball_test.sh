@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# upstream_tarball_test.sh SOURCE_DIR: scripts/upstream-tarball on a small project of its own, in
+# its history's steps: one upstream version is one tree, and one name is one tarball. A release's
+# tarball comes out alike from a clone, a shallow clone and a source download (a build's leftovers
+# in it included), and again after a commit to debian/ alone; sources changed after the release are
+# a snapshot after it, named by its date and tree, alike from all three, and cannot be recorded
+# as the release; a new version not yet recorded is a snapshot before it, until it is.
+set -uo pipefail
+src=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.org
+export GIT_COMMITTER_NAME=test GIT_COMMITTER_EMAIL=test@example.org
+export GIT_CONFIG_NOSYSTEM=1 HOME=$work/home
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+
+project=$work/project
+mkdir -p "$project/scripts" "$project/debian" "$project/tools" "$HOME"
+cp "$src/scripts/upstream-tarball" "$src/scripts/upstream.bash" "$project/scripts/"
+cat >"$project/CMakeLists.txt" <<'EOF'
+project(PelorinDemo VERSION 1.0.1 LANGUAGES C CXX)
+set(PELORIN_RELEASE_DATE "2026-11-14")
+set(PELORIN_PACKAGE_NAME "demo")
+EOF
+printf '/build*/\n' >"$project/.gitignore"
+printf 'the game\n' >"$project/README.md"
+printf '#!/bin/sh\n' >"$project/tools/run"
+chmod 755 "$project/tools/run"
+printf '# versions\n1.0.0 %040d\n' 0 >"$project/debian/upstream-tree"
+printf 'packaging\n' >"$project/debian/rules"
+git -C "$project" init -q
+# commit DATE MESSAGE: everything, at that time.
+commit() {
+    git -C "$project" add -A
+    GIT_AUTHOR_DATE="$1" GIT_COMMITTER_DATE="$1" git -C "$project" commit -q -m "$2"
+}
+commit "2026-11-14T10:00:00Z" "1.0.1"
+
+# tarballs STEP: the tarball from a clone, a shallow clone and a download of the last commit,
+# which must be one name and one content; sets NAME and SUM.
+tarballs() {
+    local kind dir sums=() names=()
+    for kind in clone shallow download; do
+        dir=$work/$1-$kind
+        mkdir -p "$dir/out"
+        case $kind in
+            clone) git clone -q "$project" "$dir/tree" ;;
+            shallow) git clone -q --depth 1 "file://$project" "$dir/tree" ;;
+            download)
+                mkdir "$dir/tree"
+                git -C "$project" archive HEAD | tar -x -C "$dir/tree"
+                mkdir "$dir/tree/build" # what a build left: git would not record it
+                echo leftover >"$dir/tree/build/game"
+                ;;
+        esac
+        local path
+        path=$("$dir/tree/scripts/upstream-tarball" "$dir/out" 2>/dev/null) ||
+            { fail "$1: $kind: upstream-tarball failed"; return; }
+        names+=("$(basename "$path")")
+        sums+=("$(sha256sum <"$path")")
+    done
+    NAME=${names[0]} SUM=${sums[0]} LAST=$path
+    [[ ${names[1]} == "$NAME" && ${names[2]} == "$NAME" ]] ||
+        fail "$1: the names differ: ${names[*]}"
+    [[ ${sums[1]} == "$SUM" && ${sums[2]} == "$SUM" ]] ||
+        fail "$1: one name, other bytes: clone, shallow clone, download: ${sums[*]%% *}"
+}
+# expect STEP WHAT ACTUAL: ACTUAL matches the pattern WHAT.
+expect() {
+    # shellcheck disable=SC2053 # a pattern on purpose
+    if [[ $3 == $2 ]]; then echo "ok: $1: $3"; else fail "$1: expected $2, got $3"; fi
+}
+
+out=$("$project/scripts/upstream-tarball" --release 2>&1)
+expect "record the release" "recorded in debian/upstream-tree: demo 1.0.1, sources *" "$out"
+commit "2026-11-14T11:00:00Z" "record 1.0.1"
+tarballs release
+expect release demo_1.0.1.orig.tar.xz "$NAME"
+release_sum=$SUM
+listing=$(tar -t -v --full-time -f "$LAST" | awk '{print $1, $2, $4, $5, $6}')
+expect "release: entries" "drwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/
+-rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/.gitignore
+-rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/CMakeLists.txt
+-rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/README.md
+drwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/
+-rwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/upstream-tarball
+-rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/upstream.bash
+drwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/tools/
+-rwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/tools/run" "$listing"
+
+printf 'packaging, revised\n' >"$project/debian/rules"
+commit "2026-11-15T09:00:00Z" "debian/ alone"
+tarballs debian-only
+expect "debian/ alone" demo_1.0.1.orig.tar.xz "$NAME"
+[[ $SUM == "$release_sum" ]] || fail "debian/ alone: the release's tarball has other bytes"
+
+printf 'the game, revised\n' >"$project/README.md"
+commit "2026-11-16T23:59:00Z" "README"
+tree=$(git -C "$project" ls-tree HEAD | grep -v $'\tdebian$' | git -C "$project" mktree)
+tarballs snapshot
+expect "after the release" "demo_1.0.1+git20261116.${tree:0:7}.orig.tar.xz" "$NAME"
+out=$("$project/scripts/upstream-tarball" --release 2>&1) &&
+    fail "a changed tree was recorded as 1.0.1's: $out"
+expect "record changed sources as 1.0.1" "*1.0.1 was released with other sources*new version*" \
+    "$out"
+
+sed -i 's/VERSION 1.0.1/VERSION 1.0.2/; s/2026-11-14/2026-11-17/' "$project/CMakeLists.txt"
+commit "2026-11-17T08:00:00Z" "1.0.2"
+tree=$(git -C "$project" ls-tree HEAD | grep -v $'\tdebian$' | git -C "$project" mktree)
+tarballs before
+expect "a new version not yet recorded" "demo_1.0.2~git20261117.${tree:0:7}.orig.tar.xz" "$NAME"
+printf 'uncommitted\n' >>"$project/README.md"
+out=$("$project/scripts/upstream-tarball" --release 2>&1) &&
+    fail "sources that are not committed were recorded: $out"
+git -C "$project" checkout -q README.md
+"$project/scripts/upstream-tarball" --release >/dev/null 2>&1 || fail "1.0.2 was not recorded"
+commit "2026-11-17T09:00:00Z" "record 1.0.2"
+tarballs new-release
+expect "the new release" demo_1.0.2.orig.tar.xz "$NAME"
+exit $failed
