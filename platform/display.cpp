@@ -628,6 +628,15 @@ void LogicalToWindow(int lx, int ly, int& wx, int& wy) {
     wy = TruncToInt(std::floor(offY + (ly + 0.5) * scale));
 }
 
+bool PointerOverWindow(int& lx, int& ly) {
+    if (!D.open || SDL_GetMouseFocus() != D.window)
+        return false;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    WindowToLogical(wx, wy, lx, ly);
+    return true;
+}
+
 } // namespace detail
 
 // ---- Modes -----------------------------------------------------------------------------------
@@ -731,6 +740,7 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     D.open = true;
     SetViewport(0, 0, width, height);
     detail::ResetGlState();
+    detail::PointerOverNewWindow();
     detail::RaiseXError();
     return true;
 }
@@ -874,8 +884,8 @@ void HideMouse() {
 
 void MoveMouse(int x, int y) {
     // Where the display server does not let a program place the pointer (Wayland), it stays where
-    // the player has it, and the game's pointer follows it there with its next move. A place off
-    // the picture is one the pointer had outside the window: it stays there too.
+    // the player has it, and the game's pointer is there already (Graphics takes it up from SDL).
+    // A place off the picture is one the pointer had outside the window: it stays there too.
     if (!D.open || !CanPlacePointer() || x < 0 || y < 0 || x >= D.logicalW || y >= D.logicalH)
         return;
     int wx, wy;

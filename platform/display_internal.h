@@ -34,5 +34,8 @@ uint32_t SdlWindowId();
 // are the identity. WindowToLogical clamps to the logical screen.
 void WindowToLogical(int wx, int wy, int& lx, int& ly);
 void LogicalToWindow(int lx, int ly, int& wx, int& wy);
+// Where SDL has the pointer over the open window, on the logical screen; false, and (lx, ly) left
+// alone, where SDL has it elsewhere.
+bool PointerOverWindow(int& lx, int& ly);
 
 } // namespace platform::detail

@@ -152,6 +152,29 @@ void PointerOff(int& x, int& y) {
     Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
+// Over the window where SDL has the pointer, as a move there; false, and nothing changed, where
+// SDL has it elsewhere.
+bool TakeUpPointer() {
+    int x = 0, y = 0;
+    if (!detail::PointerOverWindow(x, y))
+        return false;
+    pointerIn = true;
+    mouseX = x;
+    mouseY = y;
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
+    return true;
+}
+
+// A window new or resized has another spot of the picture under a resting pointer, and a
+// compositor need send no move for it (one that sends it before the new size comes sends none
+// after). Where the game places the pointer it does so after a new window, and the window system
+// reports that move; it reports none for a window that changes under a resting pointer, so SDL's
+// place is not to be trusted there.
+void WindowChangedUnderPointer() {
+    if (!CanPlacePointer())
+        TakeUpPointer();
+}
+
 bool IsControlChar(int c) {
     return c == 8 || c == 9 || c == 13 || c == 27;
 }
@@ -193,9 +216,16 @@ void Translate(const SDL_Event& e) {
             Emit(EVENT_APPRESUME);
             break;
         case SDL_WINDOWEVENT_ENTER:
-            // Back where it left, unless a move follows: SDL drops one that changes nothing.
+            // Where SDL has it, else back where it left; as a move too, since none need follow
+            // (SDL drops one that changes nothing, and some compositors send none).
             pointerIn = true;
+            detail::PointerOverWindow(mouseX, mouseY);
             Emit(EVENT_MOUSEENTER, 0, mouseX, mouseY);
+            Emit(EVENT_MOUSEMOVE, 0, mouseX, mouseY);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            WindowChangedUnderPointer();
             break;
         case SDL_WINDOWEVENT_LEAVE: {
             int x, y;
@@ -298,6 +328,10 @@ void LastMousePosition(int& x, int& y) {
 void PointerOffNewWindow() {
     int x, y;
     PointerOff(x, y);
+}
+
+void PointerOverNewWindow() {
+    WindowChangedUnderPointer();
 }
 
 void TranslateSdlEvent(const SDL_Event& e) {

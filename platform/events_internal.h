@@ -38,6 +38,9 @@ void WatchAudioDevice();
 void LastMousePosition(int& x, int& y);
 // A window about to be shown has the pointer over it only once the window system says so.
 void PointerOffNewWindow();
+// A window just shown: the pointer is over it where SDL already has it there, on the spot of the
+// picture under it now.
+void PointerOverNewWindow();
 // The SDL key symbol (SDL_Keycode) of a key code; 0 for none.
 int SdlKeyFromKeyCode(int key);
 // The key code of a physical key (SDL_Scancode) in the US layout: the fallback for key symbols

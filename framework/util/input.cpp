@@ -238,12 +238,21 @@ int ccDisablePolledInput() {
     platform::DisablePolledInput();
     ccPolledInputState = 0;
     platform::PollSystem();
-    // What was typed or clicked meanwhile is dropped; a request to close the program is not: it
-    // stays queued for the program's own pump.
-    bool closeRequested = false;
-    while (platform::PollEvent())
-        closeRequested =
-            closeRequested || platform::CurrentEvent().id == platform::EVENT_APPTERMINATE;
+    // What was typed or clicked meanwhile is dropped; where the pointer went is not, nor a request
+    // to close the program: they stay queued for the program's own pump. A new display tells there
+    // where the pointer is on it, which no move of the mouse need follow.
+    bool closeRequested = false, moved = false;
+    platform::TEvent move;
+    while (platform::PollEvent()) {
+        const platform::TEvent& event = platform::CurrentEvent();
+        closeRequested = closeRequested || event.id == platform::EVENT_APPTERMINATE;
+        if (event.id == platform::EVENT_MOUSEMOVE) {
+            moved = true;
+            move = event;
+        }
+    }
+    if (moved)
+        platform::EmitEvent(move);
     if (closeRequested) {
         platform::TEvent quit;
         quit.id = platform::EVENT_APPTERMINATE;

@@ -312,8 +312,8 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
         {EVENT_KEYDOWN, KEY_EQUALS}, {EVENT_KEYUP, KEY_A},    {EVENT_KEYCHAR, 'x'},
         {EVENT_KEYCHAR, 0xE9},       {EVENT_MOUSEDOWN, 3},    {EVENT_MOUSEUP, 2},
         {EVENT_MOUSEWHEEL, -2},      {EVENT_APPSUSPEND, 0},   {EVENT_APPRESUME, 0},
-        {EVENT_MOUSEENTER, 0},       {EVENT_MOUSEMOVE, 0},    {EVENT_MOUSELEAVE, 0},
-        {EVENT_APPTERMINATE, 0},     {EVENT_APPTERMINATE, 0},
+        {EVENT_MOUSEENTER, 0},       {EVENT_MOUSEMOVE, 0},    {EVENT_MOUSEMOVE, 0},
+        {EVENT_MOUSELEAVE, 0},       {EVENT_APPTERMINATE, 0}, {EVENT_APPTERMINATE, 0},
     };
     const std::vector<TEvent> events = Drain();
     ASSERT_EQ(events.size(), std::size(expected));
@@ -328,7 +328,8 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
 // The window system tells when the pointer leaves the window and comes back, and not always where
 // it goes meanwhile (Wayland never does): while it is away, and before it first comes in, its
 // place is off the picture beyond the edge it was nearest, so that nothing lies under it; back in,
-// it is where the window system says, or where it left when nothing says otherwise.
+// it is where the window system says, or where it left when nothing says otherwise, and the enter
+// is a move there: no move need follow it, and what follows the pointer follows its moves.
 TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
     SDL_Event e;
     const auto window = [&e](Uint8 event) {
@@ -348,12 +349,24 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
         EXPECT_EQ(MouseX(), x);
         EXPECT_EQ(MouseY(), y);
     };
+    const auto enterAt = [&window, &expectAt](int x, int y) {
+        ClearEvents();
+        window(SDL_WINDOWEVENT_ENTER);
+        expectAt(x, y);
+        const std::vector<TEvent> events = Drain();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].id, EVENT_MOUSEENTER);
+        EXPECT_EQ(events[1].id, EVENT_MOUSEMOVE);
+        for (const TEvent& event : events) {
+            EXPECT_EQ(event.x, x);
+            EXPECT_EQ(event.y, y);
+        }
+    };
 
     motion(0, 0);
     detail::PointerOffNewWindow();
     expectAt(-800, 0);
-    window(SDL_WINDOWEVENT_ENTER);
-    expectAt(0, 0);
+    enterAt(0, 0);
 
     struct Case {
         int x, y, awayX, awayY;
@@ -374,8 +387,7 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
             EXPECT_EQ(event.x, c.awayX);
             EXPECT_EQ(event.y, c.awayY);
         }
-        window(SDL_WINDOWEVENT_ENTER);
-        expectAt(c.x, c.y);
+        enterAt(c.x, c.y);
     }
 
     // A move or a button of the window's is the pointer over it.

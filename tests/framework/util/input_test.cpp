@@ -231,15 +231,22 @@ TEST_F(InputLayer, MouseHitStopsAtTheFirstButton) {
     EXPECT_EQ(ccMouseDown(), 0);
 }
 
-TEST_F(InputLayer, DisablingPolledInputDiscardsQueuedEventsButACloseRequest) {
+TEST_F(InputLayer, DisablingPolledInputDiscardsQueuedEventsButWhereThePointerIsAndACloseRequest) {
     ccEnablePolledInput();
     platform::EmitEvent({platform::EVENT_KEYDOWN, 65, 0, 0, nullptr});
+    platform::EmitEvent({platform::EVENT_MOUSEMOVE, 0, 10, 20, nullptr});
     platform::EmitEvent({platform::EVENT_APPTERMINATE, 0, 0, 0, nullptr});
-    platform::EmitEvent({platform::EVENT_MOUSEDOWN, 1, 0, 0, nullptr});
+    platform::EmitEvent({platform::EVENT_MOUSEDOWN, 1, 10, 20, nullptr});
+    platform::EmitEvent({platform::EVENT_MOUSEMOVE, 0, 30, 40, nullptr});
     platform::EmitEvent({platform::EVENT_APPTERMINATE, 0, 0, 0, nullptr});
     ccDisablePolledInput();
     EXPECT_EQ(ccPolledInputState, 0);
-    // The request to close stays for the program's pump, once.
+    // Where the pointer went last and the request to close stay for the program's pump, once
+    // each: a new display tells where the pointer is as it opens, with nothing after it.
+    ASSERT_TRUE(platform::PollEvent());
+    EXPECT_EQ(platform::CurrentEvent().id, platform::EVENT_MOUSEMOVE);
+    EXPECT_EQ(platform::CurrentEvent().x, 30);
+    EXPECT_EQ(platform::CurrentEvent().y, 40);
     ASSERT_TRUE(platform::PollEvent());
     EXPECT_EQ(platform::CurrentEvent().id, platform::EVENT_APPTERMINATE);
     EXPECT_FALSE(platform::PollEvent());
