@@ -891,6 +891,7 @@ void MoveMouse(int x, int y) {
     int wx, wy;
     detail::LogicalToWindow(x, y, wx, wy);
     SDL_WarpMouseInWindow(D.window, wx, wy);
+    detail::PointerPlaced(x, y);
 }
 
 // ---- Reading the frame -----------------------------------------------------------------------

@@ -158,10 +158,7 @@ bool TakeUpPointer() {
     int x = 0, y = 0;
     if (!detail::PointerOverWindow(x, y))
         return false;
-    pointerIn = true;
-    mouseX = x;
-    mouseY = y;
-    Emit(EVENT_MOUSEMOVE, 0, x, y);
+    detail::PointerPlaced(x, y);
     return true;
 }
 
@@ -328,6 +325,13 @@ void LastMousePosition(int& x, int& y) {
 void PointerOffNewWindow() {
     int x, y;
     PointerOff(x, y);
+}
+
+void PointerPlaced(int x, int y) {
+    pointerIn = true;
+    mouseX = x;
+    mouseY = y;
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
 void PointerOverNewWindow() {
