@@ -35,9 +35,11 @@ struct TBoxLayout {
 // and two): lines of text as wide as textWidth at the most, the button's text as wide as
 // buttonTextWidth. The box is also as wide as a usual window frame needs for its title, as wide
 // as titleWidth in the box's font, beside the frame's icon and three buttons: a narrower frame
-// cuts the title short.
+// cuts the title short. But no wider than widest, the screen's width that the desktop leaves to
+// windows, so long as the button fits: a box wider than the screen would show neither its end nor,
+// in the end, its button; the frame cuts a title that long short, and the box a line that long.
 inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int ascent, int descent,
-                            int titleWidth) {
+                            int titleWidth, int widest) {
     constexpr int MIN_BUTTON_WIDTH = 64;
     constexpr int MIN_BOX_WIDTH = 200;
     constexpr int MIN_BOX_HEIGHT = 100;
@@ -49,14 +51,28 @@ inline TBoxLayout LayOutBox(int lines, int textWidth, int buttonTextWidth, int a
     l.buttonW = std::max(MIN_BUTTON_WIDTH, buttonTextWidth) + l.lineHeight;
     l.buttonH = 2 * l.lineHeight;
     const int buttonsTop = 3 * l.lineHeight + (lines - 1) * l.lineHeight;
-    l.width = std::max({MIN_BOX_WIDTH, textWidth + 2 * l.lineHeight, l.buttonW + 2 * l.lineHeight,
-                        titleWidth + 2 * l.lineHeight + FRAME_BUTTONS_WIDTH});
+    const int buttonRoom = l.buttonW + 2 * l.lineHeight;
+    l.width = std::min(std::max({MIN_BOX_WIDTH, textWidth + 2 * l.lineHeight, buttonRoom,
+                                 titleWidth + 2 * l.lineHeight + FRAME_BUTTONS_WIDTH}),
+                       std::max(widest, buttonRoom));
     l.height = std::max(MIN_BOX_HEIGHT, buttonsTop + 2 * l.buttonH);
     l.buttonX = (l.width - l.buttonW) / 2;
     l.buttonY = buttonsTop + (l.height - buttonsTop - l.buttonH) / 2;
     l.buttonTextX = l.buttonX + (l.buttonW - buttonTextWidth) / 2;
     l.buttonBaseline = l.buttonY + (l.buttonH - l.lineHeight - 1) / 2 + l.lineHeight;
     return l;
+}
+
+// A rectangle of the screen, in pixels.
+struct TBoxArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where a box laid out for area stands on it, as SDL puts its box: across its middle, a third of
+// the way down; at its top left corner where the box does not fit.
+inline TBoxArea PlaceBox(const TBoxLayout& layout, const TBoxArea& area) {
+    return {area.x + std::max(0, (area.w - layout.width) / 2),
+            area.y + std::max(0, (area.h - layout.height) / 3), layout.width, layout.height};
 }
 
 // How a box takes its answer, whatever delivers the events: a click is the button pressed and let

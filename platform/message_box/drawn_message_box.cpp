@@ -157,10 +157,21 @@ private:
 
 class TWindowBox {
 public:
-    TWindowBox(const std::string& title, const std::string& text) : title_(title), text_(text) {
-        const TBoxLayout layout = DrawBox(title_, text_).layout;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   layout.width, layout.height, SDL_WINDOW_HIDDEN);
+    // On the display given, within the part of it that the desktop leaves to windows.
+    TWindowBox(const std::string& title, const std::string& text, int display)
+        : title_(title), text_(text) {
+        SDL_Rect usable{};
+        int x = SDL_WINDOWPOS_CENTERED_DISPLAY(display), y = x;
+        if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            widest_ = usable.w;
+        const TBoxLayout layout = DrawBox(title_, text_, false, widest_).layout;
+        if (widest_ != NO_BOUND) {
+            const TBoxArea place = PlaceBox(layout, {usable.x, usable.y, usable.w, usable.h});
+            x = place.x;
+            y = place.y;
+        }
+        window_ =
+            SDL_CreateWindow(title.c_str(), x, y, layout.width, layout.height, SDL_WINDOW_HIDDEN);
     }
     ~TWindowBox() {
         if (window_)
@@ -185,7 +196,7 @@ public:
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
         if (!shown)
             return false;
-        TBoxPicture picture = DrawBox(title_, text_, answer_.Pressed());
+        TBoxPicture picture = DrawBox(title_, text_, answer_.Pressed(), widest_);
         SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormatFrom(
             picture.rgb.data(), picture.layout.width, picture.layout.height, 32,
             picture.layout.width * 4, SDL_PIXELFORMAT_RGB888);
@@ -200,7 +211,7 @@ public:
     }
 
     void AwaitAnswer(TOthersEvents& others) {
-        const TBoxLayout layout = DrawBox(title_, text_).layout;
+        const TBoxLayout layout = DrawBox(title_, text_, false, widest_).layout;
         SDL_Event e;
         while (SDL_WaitEvent(&e)) {
             // SDL asks the process to end only where the display is lost (the box neither ends
@@ -259,6 +270,7 @@ public:
 
 private:
     std::string title_, text_;
+    int widest_ = NO_BOUND;
     SDL_Window* window_ = nullptr;
     TBoxAnswer answer_;
 };
@@ -271,7 +283,7 @@ bool ShowsWindows(const char* driver) {
 
 } // namespace
 
-TBoxPicture DrawBox(const std::string& title, const std::string& text, bool pressed) {
+TBoxPicture DrawBox(const std::string& title, const std::string& text, bool pressed, int widest) {
     std::vector<std::vector<const BakedGlyph*>> lines;
     int textWidth = 0;
     for (size_t start = 0; start <= text.size();) {
@@ -284,7 +296,7 @@ TBoxPicture DrawBox(const std::string& title, const std::string& text, bool pres
     TBoxPicture p;
     p.layout =
         LayOutBox(static_cast<int>(lines.size()), textWidth, Width(button), font_data::BASELINE,
-                  font_data::LINE_HEIGHT - font_data::BASELINE, Width(Shape(title)));
+                  font_data::LINE_HEIGHT - font_data::BASELINE, Width(Shape(title)), widest);
     const TBoxLayout& l = p.layout;
     p.rgb.assign(static_cast<size_t>(l.width) * static_cast<size_t>(l.height), Rgb(BOX_BACKGROUND));
     TCanvas canvas(p);
@@ -323,7 +335,9 @@ bool ShowDrawnMessageBox(const std::string& title, const std::string& text,
         SDL_GLContext gl = SDL_GL_GetCurrentContext();
         TOthersEvents others;
         {
-            TWindowBox box(title, text);
+            // On the display of the process's own window, where it has one.
+            const int display = glWindow ? std::max(0, SDL_GetWindowDisplayIndex(glWindow)) : 0;
+            TWindowBox box(title, text, display);
             others.box = box.Id();
             shown = box.Show();
             if (shown)

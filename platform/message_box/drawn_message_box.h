@@ -7,6 +7,7 @@
 
 #include "platform/message_box/box_look.h"
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@ namespace platform::detail {
 
 // The box as it is drawn: its text in lines (split at its line feeds), each character that the
 // built-in font lacks (beyond Latin-1) drawn as a question mark, and its button, pressed or not;
-// as wide as a window frame needs for the title too.
+// as wide as a window frame needs for the title too, but no wider than widest (LayOutBox).
 struct TBoxPicture {
     TBoxLayout layout;
     std::vector<uint32_t> rgb; // 0xRRGGBB row by row, layout.width by layout.height
 };
-TBoxPicture DrawBox(const std::string& title, const std::string& text, bool pressed = false);
+constexpr int NO_BOUND = INT_MAX;
+TBoxPicture DrawBox(const std::string& title, const std::string& text, bool pressed = false,
+                    int widest = NO_BOUND);
 
 // The app id of the program's windows: SDL's, from SDL_VIDEO_WAYLAND_WMCLASS, else the desktop
 // entry's ID.

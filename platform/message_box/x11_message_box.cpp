@@ -131,6 +131,45 @@ unsigned long TBox::Pixel(TBoxColour c) const {
     return c.r + c.g + c.b > 3 * 128 ? WhitePixel(display_, screen) : BlackPixel(display_, screen);
 }
 
+// The CARDINALs of a property of the window; empty where it has none.
+std::vector<long> Cardinals(Display* display, Window window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, LONG_MAX / 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && data) {
+        // Format 32 travels as long in Xlib, whatever its width.
+        const auto* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+// The part of the screen that the desktop leaves to windows (its panels and docks taken away) on
+// the desktop shown, as the window manager tells (EWMH); the whole screen where it tells nothing.
+TBoxArea UsableArea(Display* display, int screen) {
+    const TBoxArea whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    const Window root = RootWindow(display, screen);
+    const std::vector<long> shown = Cardinals(display, root, "_NET_CURRENT_DESKTOP");
+    const std::vector<long> areas = Cardinals(display, root, "_NET_WORKAREA");
+    const size_t desktop = shown.empty() ? 0 : static_cast<size_t>(shown[0]);
+    if (desktop >= areas.size() / 4)
+        return whole;
+    const long* a = &areas[4 * desktop];
+    const long left = std::max<long>(a[0], whole.x), top = std::max<long>(a[1], whole.y);
+    const long right = std::min<long>(a[0] + a[2], whole.x + whole.w),
+               bottom = std::min<long>(a[1] + a[3], whole.y + whole.h);
+    if (right <= left || bottom <= top)
+        return whole;
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
+}
+
 void SetText(Display* display, Window window, Atom property, const std::string& text) {
     XChangeProperty(display, window, property, XInternAtom(display, "UTF8_STRING", False), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
@@ -200,13 +239,12 @@ void TBox::Show(const std::string& title, const std::string& text, const std::st
         start = end + 1;
     }
     button_ = Shape(BOX_BUTTON_TEXT);
-    layout_ = LayOutBox(static_cast<int>(lines_.size()), textWidth, Width(button_), font_->ascent,
-                        font_->descent, Width(Shape(title)));
-
-    // Where SDL puts its box: across the middle of the screen, a third of the way down.
     const int screen = DefaultScreen(display_);
-    const int x = std::max(0, (DisplayWidth(display_, screen) - layout_.width) / 2);
-    const int y = std::max(0, (DisplayHeight(display_, screen) - layout_.height) / 3);
+    const TBoxArea area = UsableArea(display_, screen);
+    layout_ = LayOutBox(static_cast<int>(lines_.size()), textWidth, Width(button_), font_->ascent,
+                        font_->descent, Width(Shape(title)), area.w);
+    const TBoxArea place = PlaceBox(layout_, area);
+    const int x = place.x, y = place.y;
     pixels_ = {Pixel(BOX_BACKGROUND), Pixel(BOX_TEXT), Pixel(BOX_BUTTON_BORDER),
                Pixel(BOX_BUTTON_BACKGROUND), Pixel(BOX_BUTTON_PRESSED)};
     XSetWindowAttributes attributes{};
