@@ -1,50 +1,90 @@
 #!/usr/bin/env bash
-# install_deps_test.sh SOURCE_DIR: what scripts/install-deps installs for the package build is what
-# debian/control's source paragraph asks for, as dpkg-checkbuilddeps reads it: of each set of
-# alternatives the first that the architecture and the build profiles take (nocheck also where
-# DEB_BUILD_OPTIONS says it), without versions or qualifiers, debhelper for debhelper-compat; then
-# build-essential and the tools that check the package.
+# install_deps_test.sh SOURCE_DIR: scripts/install-deps against stand-ins for dpkg-query,
+# dpkg-checkbuilddeps, apt-get, sudo and id that log their calls, so that no package is installed
+# and no apt list is read. debian/control's build dependencies are left to dpkg and apt to read:
+# checked by dpkg-checkbuilddeps, installed by apt-get build-dep of the tree, under the build
+# profiles of DEB_BUILD_PROFILES and nocheck where DEB_BUILD_OPTIONS says it. A machine that has
+# everything calls no apt; without root it goes through sudo, and where that cannot install it
+# names the command that does; in a tree without debian/ the tests' packages alone are installed
+# and a package build is refused at once.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/scripts" "$work/debian"
-cp "$src/scripts/install-deps" "$src/scripts/format" "$work/scripts/"
-arch=$(dpkg --print-architecture)
-cat >"$work/debian/control" <<CONTROL
-Source: example
-# Build-Depends: in a comment
-build-depends: debhelper-compat (= 13), plain,
-# a comment between the lines
- other-arch [!$arch] | this-arch (>= 2) [$arch other],
- tests <!nocheck> <pkg.example.extra>, only-nocheck <nocheck>,
- native:native, any:any (>= 1) <!nodoc !nocheck>,
-Build-Depends-Indep: indep
-Standards-Version: 4.7.2
+with="$work/the tree" # a space in the path, which the run-as-root line must quote
+without=$work/upstream
+for t in "$with" "$without"; do
+    mkdir -p "$t/scripts"
+    cp "$src/scripts/install-deps" "$src/scripts/format" "$t/scripts/"
+done
+mkdir "$with/debian"
+printf 'Source: example\nBuild-Depends: the-stand-in-reads-none\n' >"$with/debian/control"
 
-Package: example
-Build-Depends: not-the-source-paragraph
-CONTROL
+# The stand-ins, and of the real tools only what the scripts need besides bash's builtins.
+bin=$work/bin
+mkdir "$bin" "$work/sudo"
+for tool in bash sed dirname; do
+    ln -s "$(command -v "$tool")" "$bin/"
+done
+stub() {
+    printf '#!/bin/bash\n%s\n' "$2" >"$1"
+    chmod +x "$1"
+}
+stub "$bin/dpkg-query" '[[ " $STUB_MISSING " == *" ${!#} "* ]] && exit 1; echo "install ok installed"'
+stub "$bin/dpkg-checkbuilddeps" 'echo "dpkg-checkbuilddeps $*" >>"$STUB_LOG"
+[[ -z $STUB_UNMET ]] && exit 0
+echo "dpkg-checkbuilddeps: error: Unmet build dependencies: $STUB_UNMET" >&2; exit 1'
+stub "$bin/apt-get" 'echo "apt-get $*" >>"$STUB_LOG"'
+stub "$bin/id" 'echo "$STUB_UID"'
+stub "$work/sudo/sudo" 'echo "sudo $*" >>"$STUB_LOG"; [[ $STUB_SUDO != fails ]]'
+
 failed=0
-tools="build-essential dpkg-dev lintian"
-all="debhelper plain this-arch tests native any indep $tools"
-nocheck="debhelper plain this-arch only-nocheck native indep $tools"
-while IFS='|' read -r options profiles expected; do
-    actual=$(DEB_BUILD_OPTIONS=$options DEB_BUILD_PROFILES=$profiles \
-        "$work/scripts/install-deps" --list package 2>&1)
-    if [[ $actual == "$expected" ]]; then
-        echo "ok: options '$options', profiles '$profiles'"
+quoted=$(printf %q "$with")
+install="install -y -q --no-install-recommends"
+build_dep="build-dep -y -q --no-install-recommends"
+# tree (with/without debian/) | uid | sudo (yes/no/fails) | packages missing | what
+# dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES | arguments | status |
+# the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the output
+while IFS='|' read -r tree uid sudo missing unmet options profiles args status calls says; do
+    [[ -n $tree ]] || continue
+    t=$with
+    [[ $tree == without ]] && t=$without
+    path=$bin
+    [[ $sudo == no ]] || path+=:$work/sudo
+    : >"$work/log"
+    # shellcheck disable=SC2086 # the arguments, split
+    output=$(env -i PATH="$path" STUB_LOG="$work/log" STUB_UID="$uid" STUB_SUDO="$sudo" \
+        STUB_MISSING="$missing" STUB_UNMET="$unmet" DEB_BUILD_OPTIONS="$options" \
+        DEB_BUILD_PROFILES="$profiles" "$t/scripts/install-deps" $args 2>&1)
+    actual_status=$?
+    actual_calls=$(sed ':a;N;$!ba;s/\n/; /g' "$work/log")
+    calls=${calls//@T@/$t}
+    calls=${calls//@Q@/$quoted}
+    says=${says//@Q@/$quoted}
+    name="$args in the tree $tree debian/, uid $uid, sudo $sudo, missing '$missing', unmet"
+    name+=" '$unmet', options '$options', profiles '$profiles'"
+    if [[ $actual_status == "$status" && $actual_calls == "$calls" && $output == *"$says"* ]]
+    then
+        echo "ok: $name"
     else
-        echo "FAILED: options '$options', profiles '$profiles': expected '$expected', got '$actual'"
+        echo "FAILED: $name"
+        echo "  expected status $status, calls: $calls"
+        echo "  got status $actual_status, calls: $actual_calls"
+        echo "  expected in the output: $says"
+        echo "  output: $output"
         failed=1
     fi
 done <<CASES
-||$all
-parallel=4 nochecks||$all
-nocheck||$nocheck
-parallel=4 nocheck||$nocheck
-|nocheck|$nocheck
-|pkg.example.extra nocheck|debhelper plain this-arch tests only-nocheck native indep $tools
-|nodoc|debhelper plain this-arch tests native indep $tools
+without|1000|no|||||play|0||
+with|0|no|||parallel=4 nocheck|nodoc|package|0|dpkg-checkbuilddeps -P nodoc,nocheck @T@/debian/control|
+with|0|no||pv (<< 99)|nocheck||package|0|dpkg-checkbuilddeps -P nocheck @T@/debian/control; apt-get update -q; apt-get $build_dep --build-profiles=nocheck @T@|Unmet build dependencies: pv (<< 99)
+with|1000|yes|dpkg-dev lintian||nochecks||package|0|sudo apt-get update -q; sudo apt-get $install dpkg-dev lintian; sudo apt-get $build_dep @T@|Installing: dpkg-dev lintian
+with|1000|no|lintian|tree|nocheck|nocheck|package|1|dpkg-checkbuilddeps -P nocheck @T@/debian/control|run as root: apt-get install lintian && apt-get build-dep --build-profiles=nocheck @Q@
+with|1000|fails||tree|||package|1|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|run as root: apt-get build-dep @Q@
+without|0|no|||||package|1||no debian/
+without|0|no|libgtest-dev dpkg-dev||nocheck||test|0|apt-get update -q; apt-get $install libgtest-dev|
+with|0|no|libgtest-dev|x||pkg.example.a  pkg.example.b|test|0|dpkg-checkbuilddeps -P pkg.example.a,pkg.example.b @T@/debian/control; apt-get update -q; apt-get $install libgtest-dev; apt-get $build_dep --build-profiles=pkg.example.a,pkg.example.b @T@|
+without|0|no|||||--list test|0||vorbis-tools libgtest-dev
+with|0|no|||||--list package|0||build-essential dpkg-dev lintian git
 CASES
 exit $failed
