@@ -6,6 +6,7 @@
 #include "platform/message_box/x11_message_box.h"
 #include "tests/support/shown_window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 // After the test library, whose names X's macros (None) would replace.
 #include <X11/Xatom.h>
@@ -93,6 +94,12 @@ Place PlaceAndClose(const std::string& title) {
 TEST(BoxOnTheScreen, ALongTitleLeavesTheBoxWithinThePartOfTheScreenLeftToWindows) {
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
+    // A window listed may be gone when it is asked about (SDL makes and destroys some of its own
+    // as it starts): that error is no failure, where Xlib's own handler would end the process.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // SDL draws its box through X's own framebuffer, not through OpenGL: the driver it would load
+    // and unload again keeps a few bytes that the leak check can no longer name as the driver's.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Of the test's 1024 by 768 screen, 600 by 500 pixels from (100, 40).
     constexpr int LEFT = 100, TOP = 40, WIDTH = 600, HEIGHT = 500;
     const long area[] = {LEFT, TOP, WIDTH, HEIGHT};
@@ -131,6 +138,8 @@ TEST(BoxOnTheScreen, ALongTitleLeavesTheBoxWithinThePartOfTheScreenLeftToWindows
     }
     XDeleteProperty(x, DefaultRootWindow(x), workArea);
     XCloseDisplay(x);
+    XSetErrorHandler(before);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
 } // namespace
