@@ -4,11 +4,13 @@
 // resting pointer with the move before the new size and none after it. Both times the game's
 // pointer is where the real one is before the mouse moves again. Weston itself tells of the pointer
 // after each (a move, or a leave and an enter), so the test withholds that from the game (SDL still
-// learns from it where the pointer is) and hands the new size over only once it has come. The case
-// runs in a process of its own, the test binary run again for it alone: the compositor must stand
-// before the process opens a display. Besides, the display's own watch of the pointer (for a
-// compositor that sends a move without ending its frame, which SDL 3 then holds back) is checked
-// on its own against where the compositor has the pointer.
+// learns from it where the pointer is) and hands the new size over only once it has come. Over the
+// switch SDL's place is kept where it was, as SDL 3 keeps it where the compositor ends no frame
+// after the move (sway): the game takes the place from the compositor's own word. The case runs in
+// a process of its own, the test binary run again for it alone: the compositor must stand before
+// the process opens a display. Besides, the display's own watch of the pointer (for a compositor
+// that sends a move without ending its frame, which SDL 3 then holds back) is checked on its own
+// against where the compositor has the pointer.
 
 #include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
@@ -25,13 +27,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// SDL's place of the pointer, kept where it was while frozenPlace holds: the layer asks SDL for it
+// through this definition, which stands in for SDL's own in this program.
+std::atomic<bool> frozenPlace{false};
+std::atomic<int> frozenX{0}, frozenY{0};
+
+extern "C" Uint32 SDL_GetMouseState(int* x, int* y) {
+    using GetMouseState = Uint32 (*)(int*, int*);
+    static const auto sdls = reinterpret_cast<GetMouseState>(dlsym(RTLD_NEXT, "SDL_GetMouseState"));
+    int atX = 0, atY = 0;
+    const Uint32 buttons = sdls ? sdls(&atX, &atY) : 0;
+    if (frozenPlace) {
+        atX = frozenX;
+        atY = frozenY;
+    }
+    if (x)
+        *x = atX;
+    if (y)
+        *y = atY;
+    return buttons;
+}
 
 namespace {
 
@@ -158,8 +183,13 @@ void PlayWithoutMoves() {
               [frames = 0]() mutable { return Near({200, 150}) || ++frames > COMPOSITOR_FRAMES; })
         .Check("the game's pointer where the real one is after the enter",
                [] { EXPECT_TRUE(Near({200, 150})) << Where(); })
-        .Check("the pointer's word withheld, the new size held back",
+        .Check("the pointer's word withheld, SDL's place kept, the new size held back",
                [withheld] {
+                   int x = 0, y = 0;
+                   SDL_GetMouseState(&x, &y);
+                   frozenX = x;
+                   frozenY = y;
+                   frozenPlace = true;
                    withheld->crossings = true;
                    withheld->sizes = true;
                    withheld->seen = 0;
@@ -191,6 +221,7 @@ void PlayWithoutMoves() {
                        << Where() << ", the real pointer at " << expected.x << "," << expected.y;
                })
         .Check("quit", [] {
+            frozenPlace = false;
             SDL_SetEventFilter(nullptr, nullptr);
             Game->FadeOnExit = 0;
             platform::InjectQuit();
