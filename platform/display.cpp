@@ -14,11 +14,13 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "platform/system_internal.h"
+#include "platform/wayland_pointer_internal.h"
 #include "platform/wayland_scale_internal.h"
 #include "platform/x11_window_internal.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <thread>
@@ -67,6 +70,8 @@ struct Display {
     std::function<void()> flipHook;
     std::string title;
     bool cursorShown = true;
+    // The compositor's word of the pointer over the window, where SDL's Wayland driver has it.
+    std::unique_ptr<detail::TWaylandPointer> pointer;
 };
 
 Display D;
@@ -106,6 +111,7 @@ void Shutdown() {
             glDeleteTextures(1, &D.fboTexture);
         SDL_GL_DeleteContext(D.gl);
     }
+    D.pointer.reset();
     if (D.window)
         SDL_DestroyWindow(D.window);
     detail::SetOwnWindow(nullptr);
@@ -293,6 +299,22 @@ bool SoftwareRenderer(const std::string& name) {
     return false;
 }
 
+// A pointer of the display's own where the window is a Wayland one: SDL 3 holds a move back until
+// the compositor ends its frame, and a compositor may end none after the move that the window's
+// new size under a resting pointer brings (PointerWatchedOverWindow).
+void WatchPointer() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(D.window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+        return;
+    auto pointer =
+        std::make_unique<detail::TWaylandPointer>(info.info.wl.display, info.info.wl.surface);
+    if (pointer->Watching())
+        D.pointer = std::move(pointer);
+#endif
+}
+
 bool MakeWindow(int w, int h) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -331,6 +353,7 @@ bool MakeWindow(int w, int h) {
     SDL_GL_SetSwapInterval(0);
     D.vsyncWorks = false;
     D.lastFlip = Clock::now();
+    WatchPointer();
     return true;
 }
 
@@ -633,6 +656,21 @@ bool PointerOverWindow(int& lx, int& ly) {
         return false;
     int wx = 0, wy = 0;
     SDL_GetMouseState(&wx, &wy);
+    WindowToLogical(wx, wy, lx, ly);
+    return true;
+}
+
+bool PointerNews() {
+    return D.pointer && D.pointer->Update();
+}
+
+bool PointerWatchedOverWindow(int& lx, int& ly) {
+    if (!D.open || !D.pointer)
+        return false;
+    D.pointer->Update();
+    int wx = 0, wy = 0;
+    if (!D.pointer->Over(wx, wy))
+        return false;
     WindowToLogical(wx, wy, lx, ly);
     return true;
 }

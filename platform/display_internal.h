@@ -37,5 +37,11 @@ void LogicalToWindow(int lx, int ly, int& wx, int& wy);
 // Where SDL has the pointer over the open window, on the logical screen; false, and (lx, ly) left
 // alone, where SDL has it elsewhere.
 bool PointerOverWindow(int& lx, int& ly);
+// The compositor's own word of the pointer, where the display watches it (a Wayland window): SDL's
+// place may lag behind it. PointerNews takes what came since the last look, true where the pointer
+// entered, left or moved meanwhile; PointerWatchedOverWindow is as PointerOverWindow, from that
+// word, and false where there is none.
+bool PointerNews();
+bool PointerWatchedOverWindow(int& lx, int& ly);
 
 } // namespace platform::detail

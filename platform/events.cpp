@@ -41,6 +41,9 @@ bool polling = false;
 // crosses the edge, Wayland never); before it first comes in, it is not there.
 int mouseX = 0, mouseY = 0;
 bool pointerIn = false;
+// From a change of the window under the pointer until SDL reports a move or a leave: the
+// compositor's word of the pointer is taken up as it comes (WindowChangedUnderPointer).
+bool followingWatched = false;
 // An injected move still in SDL's queue: injected buttons and wheel steps happen where it goes.
 bool movePending = false;
 int pendingX = 0, pendingY = 0;
@@ -162,13 +165,28 @@ bool TakeUpPointer() {
     return true;
 }
 
+// As TakeUpPointer, from the compositor's own word where the display watches the pointer.
+bool TakeUpWatchedPointer() {
+    int x = 0, y = 0;
+    if (!detail::PointerWatchedOverWindow(x, y))
+        return false;
+    detail::PointerPlaced(x, y);
+    return true;
+}
+
 // A window new or resized has another spot of the picture under a resting pointer, and a
 // compositor need send no move for it (one that sends it before the new size comes sends none
 // after). Where the game places the pointer it does so after a new window, and the window system
 // reports that move; it reports none for a window that changes under a resting pointer, so SDL's
-// place is not to be trusted there.
+// place is not to be trusted there. Nor is it always after a move: SDL 3 holds a move back until
+// the compositor ends its frame, and a compositor may end none after the move that a new size
+// brings, before the size or after it. The compositor's word, where the display watches it, is
+// taken up now and as it comes until SDL reports the pointer itself.
 void WindowChangedUnderPointer() {
-    if (!CanPlacePointer())
+    if (CanPlacePointer())
+        return;
+    followingWatched = true;
+    if (!TakeUpWatchedPointer())
         TakeUpPointer();
 }
 
@@ -225,6 +243,7 @@ void Translate(const SDL_Event& e) {
             WindowChangedUnderPointer();
             break;
         case SDL_WINDOWEVENT_LEAVE: {
+            followingWatched = false;
             int x, y;
             PointerOff(x, y);
             Emit(EVENT_MOUSELEAVE, 0, x, y);
@@ -255,6 +274,7 @@ void Translate(const SDL_Event& e) {
         EmitText(e.text.text);
         break;
     case SDL_MOUSEMOTION:
+        followingWatched = false;
         movePending = false;
         pointerIn = true;
         detail::WindowToLogical(e.motion.x, e.motion.y, mouseX, mouseY);
@@ -383,6 +403,9 @@ void PollSystem() {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Translate(e);
+        // After SDL read the connection: what it read of the pointer for the display's watch.
+        if (detail::PointerNews() && followingWatched)
+            TakeUpWatchedPointer();
     }
     if (endRequested.exchange(0) != 0)
         Emit(EVENT_APPTERMINATE);

@@ -4,30 +4,59 @@
 // resting pointer with the move before the new size and none after it. Both times the game's
 // pointer is where the real one is before the mouse moves again. Weston itself tells of the pointer
 // after each (a move, or a leave and an enter), so the test withholds that from the game (SDL still
-// learns from it where the pointer is) and hands the new size over only once it has come. The case
-// runs in a process of its own, the test binary run again for it alone: the compositor must stand
-// before the process opens a display.
+// learns from it where the pointer is) and hands the new size over only once it has come. Over the
+// switch SDL's place is kept where it was, as SDL 3 keeps it where the compositor ends no frame
+// after the move (sway): the game takes the place from the compositor's own word. The case runs in
+// a process of its own, the test binary run again for it alone: the compositor must stand before
+// the process opens a display. Besides, the display's own watch of the pointer (for a compositor
+// that sends a move without ending its frame, which SDL 3 then holds back) is checked on its own
+// against where the compositor has the pointer.
 
 #include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
 #include "game/board/program_data.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/wayland_pointer_internal.h"
 #include "tests/support/nested_weston.h"
 #include "tests/support/private_desktop.h"
 #include "tests/support/program_script.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// SDL's place of the pointer, kept where it was while frozenPlace holds: the layer asks SDL for it
+// through this definition, which stands in for SDL's own in this program.
+std::atomic<bool> frozenPlace{false};
+std::atomic<int> frozenX{0}, frozenY{0};
+
+extern "C" Uint32 SDL_GetMouseState(int* x, int* y) {
+    using GetMouseState = Uint32 (*)(int*, int*);
+    static const auto sdls = reinterpret_cast<GetMouseState>(dlsym(RTLD_NEXT, "SDL_GetMouseState"));
+    int atX = 0, atY = 0;
+    const Uint32 buttons = sdls ? sdls(&atX, &atY) : 0;
+    if (frozenPlace) {
+        atX = frozenX;
+        atY = frozenY;
+    }
+    if (x)
+        *x = atX;
+    if (y)
+        *y = atY;
+    return buttons;
+}
 
 namespace {
 
@@ -154,8 +183,13 @@ void PlayWithoutMoves() {
               [frames = 0]() mutable { return Near({200, 150}) || ++frames > COMPOSITOR_FRAMES; })
         .Check("the game's pointer where the real one is after the enter",
                [] { EXPECT_TRUE(Near({200, 150})) << Where(); })
-        .Check("the pointer's word withheld, the new size held back",
+        .Check("the pointer's word withheld, SDL's place kept, the new size held back",
                [withheld] {
+                   int x = 0, y = 0;
+                   SDL_GetMouseState(&x, &y);
+                   frozenX = x;
+                   frozenY = y;
+                   frozenPlace = true;
                    withheld->crossings = true;
                    withheld->sizes = true;
                    withheld->seen = 0;
@@ -187,12 +221,118 @@ void PlayWithoutMoves() {
                        << Where() << ", the real pointer at " << expected.x << "," << expected.y;
                })
         .Check("quit", [] {
+            frozenPlace = false;
             SDL_SetEventFilter(nullptr, nullptr);
             Game->FadeOnExit = 0;
             platform::InjectQuit();
         });
     EXPECT_TRUE(RunsToTheEnd(driver, script));
     delete weston;
+}
+
+// Puts this process on the compositor, as a client of SDL's Wayland driver.
+void UseCompositor(const NestedWeston& weston) {
+    for (const auto& [name, value] : weston.ClientEnvironment()) {
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+// A window of SDL's, with a pointer of our own watched on SDL's connection: what the compositor
+// tells of the pointer over the window, as it moves in, about and out, whatever SDL makes of it.
+void WatchThePointer() {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    auto desktop = std::make_unique<PrivateDesktop>(OUTPUT_W, OUTPUT_H, false);
+    ASSERT_EQ(desktop->Error(), "");
+    auto weston = std::make_unique<NestedWeston>(*desktop);
+    ASSERT_EQ(weston->Error(), "");
+    UseCompositor(*weston);
+    const Point first{OUTPUT_W / 2, OUTPUT_H / 2};
+    weston->MovePointer(first.x, first.y);
+
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("watched", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          LOGICAL_W, LOGICAL_H, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_WAYLAND);
+    auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display,
+                                                                     info.info.wl.surface);
+    ASSERT_TRUE(watch->Watching());
+
+    // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
+    // while): SDL reads the connection, the watch takes what came for it.
+    bool over = false, news = false;
+    Point at{-1, -1};
+    const auto await = [&](const auto& wanted) {
+        news = false;
+        for (int frame = 0; frame < COMPOSITOR_FRAMES; ++frame) {
+            SDL_Surface* picture = SDL_GetWindowSurface(window);
+            if (picture) {
+                SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 40, 90, 40));
+                SDL_UpdateWindowSurface(window);
+            }
+            SDL_PumpEvents();
+            news = watch->Update() || news;
+            over = watch->Over(at.x, at.y);
+            if (wanted())
+                return;
+            SDL_Delay(10);
+        }
+    };
+    // Exactly: the compositor's pointer reaches a place by an enter beside it and a move of a
+    // pixel onto it.
+    const auto exactlyAt = [&](const Point& p) { return over && at.x == p.x && at.y == p.y; };
+    const auto where = [&] {
+        return over ? std::to_string(at.x) + "," + std::to_string(at.y) : std::string("none");
+    };
+
+    await([&] { return over; });
+    ASSERT_TRUE(over) << "the pointer never came over the window";
+    EXPECT_TRUE(news);
+    ASSERT_TRUE(at.x >= 0 && at.x < LOGICAL_W && at.y >= 0 && at.y < LOGICAL_H) << where();
+    const Point origin{first.x - at.x, first.y - at.y};
+
+    const Point moved{at.x + 37, at.y - 21};
+    weston->MovePointer(origin.x + moved.x, origin.y + moved.y);
+    await([&] { return exactlyAt(moved); });
+    EXPECT_TRUE(exactlyAt(moved)) << where() << ", the real pointer at " << moved.x << ","
+                                  << moved.y;
+    EXPECT_TRUE(news);
+
+    // Out of the window, to the side with room beside it.
+    const int left = origin.x, right = OUTPUT_W - origin.x - LOGICAL_W;
+    if (std::max(left, right) > 0)
+        weston->MovePointer(left > right ? left / 2 : OUTPUT_W - right / 2, OUTPUT_H / 2);
+    else
+        weston->MovePointer(OUTPUT_W / 2,
+                            origin.y > 0 ? origin.y / 2 : (origin.y + LOGICAL_H + OUTPUT_H) / 2);
+    await([&] { return !over; });
+    EXPECT_FALSE(over) << where() << " after the pointer left";
+    EXPECT_TRUE(news);
+
+    const Point back{200, 150};
+    weston->MovePointer(origin.x + back.x, origin.y + back.y);
+    await([&] { return exactlyAt(back); });
+    EXPECT_TRUE(exactlyAt(back)) << where() << ", the real pointer at " << back.x << "," << back.y;
+
+    watch.reset();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+TEST(PointerOnWayland, IsWatchedWhereTheCompositorHasIt) {
+    EXPECT_EXIT(
+        {
+            WatchThePointer();
+            std::fflush(stdout);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PointerOnWayland, IsWhereTheRealOneIsAfterAnEnterAndASwitchWithNoMoveAfterThem) {
