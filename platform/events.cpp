@@ -155,20 +155,12 @@ void PointerOff(int& x, int& y) {
     Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
-// Over the window where SDL has the pointer, as a move there; false, and nothing changed, where
-// SDL has it elsewhere.
-bool TakeUpPointer() {
+// Over the window where SDL has the pointer (or, with PointerWatchedOverWindow, the compositor's
+// own word where the display watches it), as a move there; false, and nothing changed, where it
+// has it elsewhere.
+bool TakeUpPointer(bool (*over)(int&, int&) = detail::PointerOverWindow) {
     int x = 0, y = 0;
-    if (!detail::PointerOverWindow(x, y))
-        return false;
-    detail::PointerPlaced(x, y);
-    return true;
-}
-
-// As TakeUpPointer, from the compositor's own word where the display watches the pointer.
-bool TakeUpWatchedPointer() {
-    int x = 0, y = 0;
-    if (!detail::PointerWatchedOverWindow(x, y))
+    if (!over(x, y))
         return false;
     detail::PointerPlaced(x, y);
     return true;
@@ -186,7 +178,7 @@ void WindowChangedUnderPointer() {
     if (CanPlacePointer())
         return;
     followingWatched = true;
-    if (!TakeUpWatchedPointer())
+    if (!TakeUpPointer(detail::PointerWatchedOverWindow))
         TakeUpPointer();
 }
 
@@ -405,7 +397,7 @@ void PollSystem() {
             Translate(e);
         // After SDL read the connection: what it read of the pointer for the display's watch.
         if (detail::PointerNews() && followingWatched)
-            TakeUpWatchedPointer();
+            TakeUpPointer(detail::PointerWatchedOverWindow);
     }
     if (endRequested.exchange(0) != 0)
         Emit(EVENT_APPTERMINATE);
