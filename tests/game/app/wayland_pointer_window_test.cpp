@@ -253,8 +253,10 @@ void WatchThePointer() {
     weston->MovePointer(first.x, first.y);
 
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Watched before it shows, as the game's window is: a compositor need not tell a pointer made
+    // later that it is over a window already shown (weston 14 does not).
     SDL_Window* window = SDL_CreateWindow("watched", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          LOGICAL_W, LOGICAL_H, 0);
+                                          LOGICAL_W, LOGICAL_H, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -263,6 +265,7 @@ void WatchThePointer() {
     auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display,
                                                                      info.info.wl.surface);
     ASSERT_TRUE(watch->Watching());
+    SDL_ShowWindow(window);
 
     // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
     // while): SDL reads the connection, the watch takes what came for it.
