@@ -253,8 +253,7 @@ void WatchThePointer() {
     weston->MovePointer(first.x, first.y);
 
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // Watched before it shows, as the game's window is: a compositor need not tell a pointer made
-    // later that it is over a window already shown (weston 14 does not).
+    // Watched before it shows, as the game's window is.
     SDL_Window* window = SDL_CreateWindow("watched", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           LOGICAL_W, LOGICAL_H, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -294,9 +293,21 @@ void WatchThePointer() {
         return over ? std::to_string(at.x) + "," + std::to_string(at.y) : std::string("none");
     };
 
+    // A compositor need not tell of a window shown under a pointer at rest (weston 14 does not):
+    // a move onto it does. Then until the compositor's word of it rests.
+    int frames = 0;
+    await([&] { return ++frames >= 20; });
+    weston->MovePointer(first.x + 1, first.y + 1);
+    weston->MovePointer(first.x, first.y);
     await([&] { return over; });
     ASSERT_TRUE(over) << "the pointer never came over the window";
     EXPECT_TRUE(news);
+    int quiet = 0;
+    await([&] {
+        quiet = news ? 0 : quiet + 1;
+        news = false;
+        return quiet >= 10;
+    });
     ASSERT_TRUE(at.x >= 0 && at.x < LOGICAL_W && at.y >= 0 && at.y < LOGICAL_H) << where();
     const Point origin{first.x - at.x, first.y - at.y};
 
