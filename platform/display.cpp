@@ -308,11 +308,21 @@ void WatchPointer() {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(D.window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
         return;
-    auto pointer =
-        std::make_unique<detail::TWaylandPointer>(info.info.wl.display, info.info.wl.surface);
+    auto pointer = std::make_unique<detail::TWaylandPointer>(info.info.wl.display);
     if (pointer->Watching())
         D.pointer = std::move(pointer);
 #endif
+}
+
+// The window's Wayland surface as it is now: SDL may give the window a new one as it shows it.
+wl_surface* WindowSurface() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(D.window, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+        return info.info.wl.surface;
+#endif
+    return nullptr;
 }
 
 bool MakeWindow(int w, int h) {
@@ -669,7 +679,7 @@ bool PointerWatchedOverWindow(int& lx, int& ly) {
         return false;
     D.pointer->Update();
     int wx = 0, wy = 0;
-    if (!D.pointer->Over(wx, wy))
+    if (!D.pointer->Over(WindowSurface(), wx, wy))
         return false;
     WindowToLogical(wx, wy, lx, ly);
     return true;

@@ -15,9 +15,8 @@ constexpr uint32_t SEAT_VERSION = 3;
 
 } // namespace
 
-TWaylandPointer::TWaylandPointer(wl_display* display, wl_surface* surface)
-    : display_(display), surface_(surface) {
-    if (!display || !surface)
+TWaylandPointer::TWaylandPointer(wl_display* display) : display_(display) {
+    if (!display)
         return;
     queue_ = wl_display_create_queue(display);
     if (!queue_)
@@ -58,8 +57,8 @@ bool TWaylandPointer::Update() {
     return news;
 }
 
-bool TWaylandPointer::Over(int& x, int& y) const {
-    if (!over_)
+bool TWaylandPointer::Over(const wl_surface* surface, int& x, int& y) const {
+    if (!over_ || !surface || entered_ != surface)
         return false;
     x = wl_fixed_to_int(x_);
     y = wl_fixed_to_int(y_);
@@ -113,8 +112,9 @@ void TWaylandPointer::SeatName(void*, wl_seat*, const char*) {}
 void TWaylandPointer::Enter(void* data, wl_pointer*, uint32_t, wl_surface* surface, int32_t x,
                             int32_t y) {
     auto* self = static_cast<TWaylandPointer*>(data);
-    // Another window of the program's (a message box) is not ours to follow.
-    self->over_ = surface && surface == self->surface_;
+    // Over which of the program's surfaces: another window's (a message box) is not followed.
+    self->over_ = surface != nullptr;
+    self->entered_ = surface;
     self->x_ = x;
     self->y_ = y;
     self->news_ = true;

@@ -19,9 +19,9 @@ namespace platform::detail {
 // connection; Update hands over what it read for this queue since.
 class TWaylandPointer {
 public:
-    // Watches the pointer over the surface; Watching() is false where the connection has no seat
-    // with a pointer.
-    TWaylandPointer(wl_display* display, wl_surface* surface);
+    // Watches the pointer on the connection; Watching() is false where it has no seat with a
+    // pointer.
+    explicit TWaylandPointer(wl_display* display);
     ~TWaylandPointer();
     TWaylandPointer(const TWaylandPointer&) = delete;
     TWaylandPointer& operator=(const TWaylandPointer&) = delete;
@@ -31,8 +31,9 @@ public:
     // where the pointer entered, left or moved meanwhile.
     bool Update();
     // Where the pointer is over the surface, in the surface's coordinates (SDL's window
-    // coordinates); false, and (x, y) left alone, where it is over none of it.
-    bool Over(int& x, int& y) const;
+    // coordinates); false, and (x, y) left alone, where it is over none of it. The surface is the
+    // window's as it is now: SDL may give a window a new one as it shows it.
+    bool Over(const wl_surface* surface, int& x, int& y) const;
 
 private:
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -49,11 +50,11 @@ private:
     static void Axis(void* data, wl_pointer* pointer, uint32_t time, uint32_t axis, int32_t value);
 
     wl_display* display_ = nullptr;
-    wl_surface* surface_ = nullptr;
+    wl_surface* entered_ = nullptr; // the surface the pointer is over, where over_
     wl_event_queue* queue_ = nullptr;
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
-    bool over_ = false;     // over our surface
+    bool over_ = false;
     int32_t x_ = 0, y_ = 0; // wl_fixed_t
     bool news_ = false;
 };

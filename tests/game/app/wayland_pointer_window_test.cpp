@@ -261,10 +261,12 @@ void WatchThePointer() {
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
     ASSERT_EQ(info.subsystem, SDL_SYSWM_WAYLAND);
-    auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display,
-                                                                     info.info.wl.surface);
+    auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display);
     ASSERT_TRUE(watch->Watching());
     SDL_ShowWindow(window);
+    // The surface as shown: SDL 2.32 gives the window a new one as it shows it.
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
+    const wl_surface* surface = info.info.wl.surface;
 
     // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
     // while): SDL reads the connection, the watch takes what came for it.
@@ -280,7 +282,7 @@ void WatchThePointer() {
             }
             SDL_PumpEvents();
             news = watch->Update() || news;
-            over = watch->Over(at.x, at.y);
+            over = watch->Over(surface, at.x, at.y);
             if (wanted())
                 return;
             SDL_Delay(10);
