@@ -264,9 +264,6 @@ void WatchThePointer() {
     auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display);
     ASSERT_TRUE(watch->Watching());
     SDL_ShowWindow(window);
-    // The surface as shown: SDL 2.32 gives the window a new one as it shows it.
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
-    const wl_surface* surface = info.info.wl.surface;
 
     // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
     // while): SDL reads the connection, the watch takes what came for it.
@@ -282,7 +279,10 @@ void WatchThePointer() {
             }
             SDL_PumpEvents();
             news = watch->Update() || news;
-            over = watch->Over(surface, at.x, at.y);
+            // The window's surface as it is now, as the game asks: SDL 2.32 makes the window
+            // anew for the picture's framebuffer.
+            over =
+                SDL_GetWindowWMInfo(window, &info) && watch->Over(info.info.wl.surface, at.x, at.y);
             if (wanted())
                 return;
             SDL_Delay(10);
