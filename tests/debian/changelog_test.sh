@@ -37,7 +37,11 @@ fi
 # of its own, which the release after it adds by hand. Each upstream version of the changelog
 # below the top entry's must be there.
 metainfo=$src/assets/desktop/metainfo.xml.in
-listed=$(sed -n 's/^ *<release version="\([^"@]*\)".*/\1/p' "$metainfo")
+if [[ ! -f $metainfo ]]; then
+    echo "FAILED: no metainfo $metainfo"
+    failed=1
+fi
+listed=$(sed -n 's/^ *<release version="\([^"@]*\)".*/\1/p' "$metainfo" 2>/dev/null)
 declare -A seen=()
 while read -r earlier; do
     earlier=${earlier#*:}
