@@ -3,7 +3,8 @@
 # build states them, agree with what debian/ keeps by hand: the upstream part of the version of
 # debian/changelog's top entry (less an epoch and the Debian revision, which Debian changes on its
 # own; the entry's date is the Debian upload's, not the release's) and the names in
-# debian/control. scripts/package runs it too, before it builds.
+# debian/control; and the metainfo lists each earlier release the changelog has. scripts/package
+# runs it too, before it builds.
 set -uo pipefail
 src=$1 version=$2 name=$3
 changelog="$src/debian/changelog" control="$src/debian/control"
@@ -32,6 +33,30 @@ if [[ $upstream =~ ^(.*)[+~]git[0-9]{8}\.[0-9a-f]{7,}$ && ${BASH_REMATCH[1]} == 
 else
     check "upstream version" "$version" "$upstream"
 fi
+# The metainfo lists every release: the build's own from CMakeLists.txt, each earlier one in a line
+# of its own, which the release after it adds by hand. Each upstream version of the changelog
+# below the top entry's must be there.
+metainfo=$src/assets/desktop/metainfo.xml.in
+if [[ ! -f $metainfo ]]; then
+    echo "FAILED: no metainfo $metainfo"
+    failed=1
+fi
+listed=$(sed -n 's/^ *<release version="\([^"@]*\)".*/\1/p' "$metainfo" 2>/dev/null)
+declare -A seen=()
+while read -r earlier; do
+    earlier=${earlier#*:}
+    [[ $earlier != *-* ]] || earlier=${earlier%-*}
+    [[ $earlier != "$upstream" && $earlier != "$version" && -z ${seen[$earlier]:-} ]] || continue
+    seen[$earlier]=1
+    if grep -qxF "$earlier" <<<"$listed"; then
+        echo "ok: the metainfo lists the release $earlier"
+    else
+        echo "FAILED: debian/changelog has the release $earlier, which the metainfo does not list:" \
+             "add <release version=\"$earlier\" date=\"...\"/> (the PELORIN_RELEASE_DATE it had in" \
+             "CMakeLists.txt) below the line of @PROJECT_VERSION@ in assets/desktop/metainfo.xml.in"
+        failed=1
+    fi
+done < <(dpkg-parsechangelog -l "$changelog" --format rfc822 --all | sed -n 's/^Version: *//p')
 check "source package in the changelog" "$name" "$(field Source)"
 check "source package in debian/control" "$name" "$(sed -n 's/^Source: *//p' "$control")"
 check "binary package in debian/control" "$name" "$(sed -n 's/^Package: *//p' "$control")"

@@ -4,9 +4,10 @@
 # and no apt list is read. debian/control's build dependencies are left to dpkg and apt to read:
 # checked by dpkg-checkbuilddeps, installed by apt-get build-dep of the tree, under the build
 # profiles of DEB_BUILD_PROFILES and nocheck where DEB_BUILD_OPTIONS says it. A machine that has
-# everything calls no apt; without root it goes through sudo, and where that cannot install it
-# names the command that does; in a tree without debian/ the tests' packages alone are installed
-# and a package build is refused at once.
+# everything calls no apt; without root it goes through sudo, and where that cannot install (no
+# sudo, or sudo refuses) it names the command that does; apt's own failure, as root or through
+# sudo, is said with its status, without that command; in a tree without debian/ the tests'
+# packages alone are installed and a package build is refused at once.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
@@ -34,18 +35,25 @@ stub "$bin/dpkg-query" '[[ " $STUB_MISSING " == *" ${!#} "* ]] && exit 1; echo "
 stub "$bin/dpkg-checkbuilddeps" 'echo "dpkg-checkbuilddeps $*" >>"$STUB_LOG"
 [[ -z $STUB_UNMET ]] && exit 0
 echo "dpkg-checkbuilddeps: error: Unmet build dependencies: $STUB_UNMET" >&2; exit 1'
-stub "$bin/apt-get" 'echo "apt-get $*" >>"$STUB_LOG"'
+# apt-get fails as apt does (status 100) at the command STUB_APT_FAILS names; sudo runs the command
+# it is given unless it refuses, as without a password to ask for (status 1).
+stub "$bin/apt-get" 'echo "${STUB_VIA:+$STUB_VIA }apt-get $*" >>"$STUB_LOG"
+[[ $1 != "$STUB_APT_FAILS" ]] || { echo "E: the stand-in fails at $1" >&2; exit 100; }'
 stub "$bin/id" 'echo "$STUB_UID"'
-stub "$work/sudo/sudo" 'echo "sudo $*" >>"$STUB_LOG"; [[ $STUB_SUDO != fails ]]'
+stub "$work/sudo/sudo" '[[ $STUB_SUDO != refuses ]] || {
+    echo "sudo $*" >>"$STUB_LOG"; echo "sudo: a password is required" >&2; exit 1; }
+STUB_VIA=sudo exec "$@"'
 
 failed=0
 quoted=$(printf %q "$with")
 install="install -y -q --no-install-recommends"
 build_dep="build-dep -y -q --no-install-recommends"
-# tree (with/without debian/) | uid | sudo (yes/no/fails) | packages missing | what
-# dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES | arguments | status |
-# the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the output
-while IFS='|' read -r tree uid sudo missing unmet options profiles args status calls says; do
+# tree (with/without debian/) | uid | sudo (yes/no/refuses) | the apt-get command that fails |
+# packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES |
+# arguments | status | the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the
+# output | a part the output must not have
+while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles args status calls says \
+    unsaid; do
     [[ -n $tree ]] || continue
     t=$with
     [[ $tree == without ]] && t=$without
@@ -54,37 +62,42 @@ while IFS='|' read -r tree uid sudo missing unmet options profiles args status c
     : >"$work/log"
     # shellcheck disable=SC2086 # the arguments, split
     output=$(env -i PATH="$path" STUB_LOG="$work/log" STUB_UID="$uid" STUB_SUDO="$sudo" \
-        STUB_MISSING="$missing" STUB_UNMET="$unmet" DEB_BUILD_OPTIONS="$options" \
+        STUB_APT_FAILS="$apt_fails" STUB_MISSING="$missing" STUB_UNMET="$unmet" \
+        DEB_BUILD_OPTIONS="$options" \
         DEB_BUILD_PROFILES="$profiles" "$t/scripts/install-deps" $args 2>&1)
     actual_status=$?
     actual_calls=$(sed ':a;N;$!ba;s/\n/; /g' "$work/log")
     calls=${calls//@T@/$t}
     calls=${calls//@Q@/$quoted}
     says=${says//@Q@/$quoted}
-    name="$args in the tree $tree debian/, uid $uid, sudo $sudo, missing '$missing', unmet"
+    name="$args in the tree $tree debian/, uid $uid, sudo $sudo, apt fails at '$apt_fails',"
+    name+=" missing '$missing', unmet"
     name+=" '$unmet', options '$options', profiles '$profiles'"
-    if [[ $actual_status == "$status" && $actual_calls == "$calls" && $output == *"$says"* ]]
-    then
+    if [[ $actual_status == "$status" && $actual_calls == "$calls" && $output == *"$says"* &&
+        (-z $unsaid || $output != *"$unsaid"*) ]]; then
         echo "ok: $name"
     else
         echo "FAILED: $name"
         echo "  expected status $status, calls: $calls"
         echo "  got status $actual_status, calls: $actual_calls"
-        echo "  expected in the output: $says"
+        echo "  expected in the output: $says${unsaid:+; not: $unsaid}"
         echo "  output: $output"
         failed=1
     fi
 done <<CASES
-without|1000|no|||||play|0||
-with|0|no|||parallel=4 nocheck|nodoc|package|0|dpkg-checkbuilddeps -P nodoc,nocheck @T@/debian/control|
-with|0|no||pv (<< 99)|nocheck||package|0|dpkg-checkbuilddeps -P nocheck @T@/debian/control; apt-get update -q; apt-get $build_dep --build-profiles=nocheck @T@|Unmet build dependencies: pv (<< 99)
-with|1000|yes|dpkg-dev lintian||nochecks||package|0|sudo apt-get update -q; sudo apt-get $install dpkg-dev lintian; sudo apt-get $build_dep @T@|Installing: dpkg-dev lintian
-with|1000|no|lintian|tree|nocheck|nocheck|package|1|dpkg-checkbuilddeps -P nocheck @T@/debian/control|run as root: apt-get install lintian && apt-get build-dep --build-profiles=nocheck @Q@
-with|1000|fails||tree|||package|1|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|run as root: apt-get build-dep @Q@
-without|0|no|||||package|1||no debian/
-without|0|no|libgtest-dev dpkg-dev||nocheck||test|0|apt-get update -q; apt-get $install libgtest-dev|
-with|0|no|libgtest-dev|x||pkg.example.a  pkg.example.b|test|0|dpkg-checkbuilddeps -P pkg.example.a,pkg.example.b @T@/debian/control; apt-get update -q; apt-get $install libgtest-dev; apt-get $build_dep --build-profiles=pkg.example.a,pkg.example.b @T@|
-without|0|no|||||--list test|0||vorbis-tools libgtest-dev
-with|0|no|||||--list package|0||build-essential dpkg-dev lintian git
+without|1000|no||||||play|0||
+with|0|no||||parallel=4 nocheck|nodoc|package|0|dpkg-checkbuilddeps -P nodoc,nocheck @T@/debian/control|
+with|0|no|||pv (<< 99)|nocheck||package|0|dpkg-checkbuilddeps -P nocheck @T@/debian/control; apt-get update -q; apt-get $build_dep --build-profiles=nocheck @T@|Unmet build dependencies: pv (<< 99)
+with|1000|yes||dpkg-dev lintian||nochecks||package|0|sudo apt-get update -q; sudo apt-get $install dpkg-dev lintian; sudo apt-get $build_dep @T@|Installing: dpkg-dev lintian
+with|1000|no||lintian|tree|nocheck|nocheck|package|1|dpkg-checkbuilddeps -P nocheck @T@/debian/control|run as root: apt-get install lintian && apt-get build-dep --build-profiles=nocheck @Q@
+with|1000|refuses|||tree|||package|1|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|run as root: apt-get build-dep @Q@
+without|0|no||||||package|1||no debian/
+without|0|no||libgtest-dev dpkg-dev||nocheck||test|0|apt-get update -q; apt-get $install libgtest-dev|
+with|0|no||libgtest-dev|x||pkg.example.a  pkg.example.b|test|0|dpkg-checkbuilddeps -P pkg.example.a,pkg.example.b @T@/debian/control; apt-get update -q; apt-get $install libgtest-dev; apt-get $build_dep --build-profiles=pkg.example.a,pkg.example.b @T@|
+without|0|no||||||--list test|0||vorbis-tools libgtest-dev
+with|0|no||||||--list package|0||build-essential dpkg-dev lintian git
+with|1000|yes|update|dpkg-dev lintian||||package|100|sudo apt-get update -q|install-deps: sudo apt-get update -q failed (status 100)|run as root
+with|0|no|install|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|install-deps: apt-get $install lintian failed (status 100)|run as root
+with|1000|refuses||lintian||||package|1|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|install-deps: sudo refused to run apt-get update -q (status 1)
 CASES
 exit $failed

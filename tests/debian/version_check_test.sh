@@ -9,6 +9,8 @@ src=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$src/debian" "$src/CMakeLists.txt" "$work/"
+mkdir -p "$work/assets/desktop"
+cp "$src/assets/desktop/metainfo.xml.in" "$work/assets/desktop/"
 name=$(sed -n '1s/ .*//p' "$work/debian/changelog")
 failed=0
 
