@@ -19,6 +19,8 @@
 # the script at once, also while a command runs in a tree: what runs in the trees is ended, their
 # mounts undone and the copies removed.
 
+. "$(dirname "${BASH_SOURCE[0]}")/clone.bash"
+
 chroot_namespace() {
     if [[ -z ${PELORIN_CHROOT_NS:-} ]]; then
         exec env PELORIN_CHROOT_NS=1 unshare --mount --propagation private -- "$@"
@@ -160,11 +162,11 @@ in_tree() {
 }
 
 # The project at ROOT, copied to DIR (which must not exist) as a user gets it: in a git clone a
-# clone of its last commit (uncommitted changes are named and left out), in a source download the
-# tree as it stands, without build/.
+# clone of its last commit (uncommitted changes are named and left out), in a source download (also
+# one inside another repository) the tree as it stands, without build/.
 chroot_project() {
     local root=$1 dir=$2
-    if git -C "$root" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    if is_clone "$root"; then
         if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
             echo "$(basename "$0"): the working tree has changes that are not committed; the last" \
                  "commit is taken" >&2
