@@ -9,6 +9,11 @@
 #                                $chroot_work/NAME, brought up to date
 #   in_tree NAME COMMAND...      runs a command as root in that tree, with a clean environment
 #   chroot_project ROOT DIR      the project at ROOT as a user gets it, at DIR (in a tree)
+#   chroot_builder NAME          an ordinary user, builder, and the folder /build, the builder's, in
+#                                the tree, as sbuild builds (the .buildinfo leaves /build out)
+#   chroot_build NAME DIR COMMAND [VAR=VALUE]...
+#                                the build dependencies of the source tree /build/DIR installed,
+#                                then COMMAND run there by builder with only the VARs given
 #   chroot_end                   ends what runs in the trees and removes them (also at the end)
 #
 # A release's base system (debootstrap --variant=minbase, from the mirror in this machine's apt
@@ -18,6 +23,8 @@
 # added to its sources, and removes them at the end. A request to end (SIGTERM, SIGINT) reaches
 # the script at once, also while a command runs in a tree: what runs in the trees is ended, their
 # mounts undone and the copies removed.
+
+. "$(dirname "${BASH_SOURCE[0]}")/clone.bash"
 
 chroot_namespace() {
     if [[ -z ${PELORIN_CHROOT_NS:-} ]]; then
@@ -160,11 +167,11 @@ in_tree() {
 }
 
 # The project at ROOT, copied to DIR (which must not exist) as a user gets it: in a git clone a
-# clone of its last commit (uncommitted changes are named and left out), in a source download the
-# tree as it stands, without build/.
+# clone of its last commit (uncommitted changes are named and left out), in a source download (also
+# one inside another repository) the tree as it stands, without build/.
 chroot_project() {
     local root=$1 dir=$2
-    if git -C "$root" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    if is_clone "$root"; then
         if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
             echo "$(basename "$0"): the working tree has changes that are not committed; the last" \
                  "commit is taken" >&2
@@ -176,6 +183,25 @@ chroot_project() {
         mkdir "$dir"
         tar -C "$root" --exclude=./build -c . | tar -x -C "$dir"
     fi
+}
+
+chroot_builder() {
+    mkdir "$chroot_work/$1/build"
+    in_tree "$1" useradd -m builder
+    in_tree "$1" chown builder: /build
+}
+
+# With the build profiles of a DEB_BUILD_PROFILES among the VARs, as apt reads them.
+chroot_build() {
+    local name=$1 dir=/build/$2 command=$3 var profiles=""
+    shift 3
+    for var in "$@"; do
+        [[ $var != DEB_BUILD_PROFILES=* ]] || profiles=${var#*=}
+    done
+    in_tree "$name" apt-get build-dep -y -q --no-install-recommends \
+        ${profiles:+--build-profiles="${profiles// /,}"} "$dir"
+    in_tree "$name" runuser -u builder -- env -i HOME=/home/builder PATH=/usr/bin:/bin "$@" \
+        sh -c "cd '$dir' && exec $command"
 }
 
 # Every process left in a tree is ended (the one in the foreground first), its mounts are undone

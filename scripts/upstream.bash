@@ -2,20 +2,25 @@
 # scripts/upstream-tarball and scripts/package):
 #   upstream_identify ROOT   sets UPSTREAM_NAME, UPSTREAM_VERSION, UPSTREAM_TREE, UPSTREAM_TIME and
 #                            UPSTREAM_RELEASE (1 for a release, 0 for a snapshot), or says why not
+#   upstream_changed         whether a clone's sources outside debian/ have changes not committed
 #   upstream_tarball DIR     writes DIR/NAME_VERSION.orig.tar.xz and prints its path
 #   upstream_record          records the sources as the release of CMakeLists.txt's version
 #
 # One upstream version is one tree. The sources are the files of the last commit less debian/ (in a
-# source download: the files git would record there, so that its .gitignore leaves out what a
-# build wrote), named by their git tree. debian/upstream-tree records the version released last
-# and its tree. Where the sources are that tree, the version is CMakeLists.txt's; where they are
-# not, they are a snapshot: after the release where CMakeLists.txt still states its version
-# (1.0.1+git20261214.1a2b3c4: above 1.0.1, below 1.0.2), before it where CMakeLists.txt states a new
-# one not yet recorded (1.0.2~git20261214.1a2b3c4: below 1.0.2). The date is that of the last
-# commit (in a download, of the newest file, which a download of a commit dates to the commit), the
-# hash the tree's: a clone, a shallow clone and a download of one commit name it alike. The
+# source download, also one unpacked inside another repository: the files git would record there,
+# so that its .gitignore leaves out what a build wrote), named by their git tree.
+# debian/upstream-tree records the version released last and its tree. Where the sources are that
+# tree, the version is CMakeLists.txt's; where they are not, they are a snapshot: after the release
+# where CMakeLists.txt still states its version (1.0.1+git20261214.064512.1a2b3c4: above 1.0.1,
+# below 1.0.2), before it where CMakeLists.txt states a new one not yet recorded
+# (1.0.2~git20261214.064512.1a2b3c4: below 1.0.2). The date and time of day (UTC) are those of the
+# last commit (in a download, of the newest file, which a download of a commit dates to the
+# commit), so that a later commit's snapshot sorts above an earlier one's of the same day; the hash
+# is the tree's: a clone, a shallow clone and a download of one commit name it alike. The
 # tarball's bytes follow from its name alone: the files with sorted names, owner root, modes 644 or
-# 755 and the date the name states (a release's: its release date) as every file's time.
+# 755 and the time the name states (a release's: its release date, 00:00 UTC) as every file's time.
+
+. "$(dirname "${BASH_SOURCE[0]}")/clone.bash"
 
 upstream_cmake_value() {
     sed -n "$1" "$UPSTREAM_ROOT/CMakeLists.txt"
@@ -50,39 +55,55 @@ upstream_identify() {
     read -r recorded_version recorded_tree < <(grep -v -E '^(#|$)' "$record") || true
     command -v git >/dev/null || upstream_fail "git is needed to name the sources" || return 1
 
-    UPSTREAM_SCRATCH=$(mktemp -d)
+    UPSTREAM_SCRATCH=$(mktemp -d) || upstream_fail "no temporary folder" || return 1
     UPSTREAM_GIT_DIR=""
-    if git -C "$UPSTREAM_ROOT" rev-parse --verify -q HEAD >/dev/null 2>&1; then
-        UPSTREAM_TREE=$(git -C "$UPSTREAM_ROOT" ls-tree -z HEAD | grep -z -v $'\tdebian$' |
-            git -C "$UPSTREAM_ROOT" mktree -z)
-        UPSTREAM_TIME=$(git -C "$UPSTREAM_ROOT" log -1 --format=%ct HEAD)
+    if is_clone "$UPSTREAM_ROOT"; then
+        UPSTREAM_TREE=$(git -C "$UPSTREAM_ROOT" ls-tree -z HEAD |
+            { grep -z -v $'\tdebian$' || true; } | git -C "$UPSTREAM_ROOT" mktree -z) &&
+            UPSTREAM_TIME=$(git -C "$UPSTREAM_ROOT" log -1 --format=%ct HEAD) ||
+            upstream_fail "git cannot read the last commit of $UPSTREAM_ROOT" || return 1
     else
         # The user's own ignore rules and settings stay out: the project's .gitignore alone decides.
         UPSTREAM_GIT_DIR=$UPSTREAM_SCRATCH/git
-        git init -q --bare "$UPSTREAM_GIT_DIR"
-        upstream_git -c core.excludesFile=/dev/null -c core.fileMode=true -c core.autocrlf=false \
-            add -A -- . ':(exclude)debian'
-        UPSTREAM_TREE=$(upstream_git write-tree)
-        UPSTREAM_TIME=$(cd "$UPSTREAM_ROOT" && upstream_git ls-files -z |
-            xargs -0 stat -c %Y -- | sort -n | tail -n 1)
+        git init -q --bare "$UPSTREAM_GIT_DIR" &&
+            upstream_git -c core.excludesFile=/dev/null -c core.fileMode=true \
+                -c core.autocrlf=false add -A -- . ':(exclude)debian' &&
+            UPSTREAM_TREE=$(upstream_git write-tree) &&
+            UPSTREAM_TIME=$(cd "$UPSTREAM_ROOT" && upstream_git ls-files -z |
+                xargs -0 stat -c %Y -- | sort -n | tail -n 1) ||
+            upstream_fail "git cannot name the sources of the download at $UPSTREAM_ROOT" ||
+            return 1
     fi
-    local day hash=${UPSTREAM_TREE:0:7}
-    day=$(date -u -d "@$UPSTREAM_TIME" +%Y%m%d)
+    [[ $UPSTREAM_TREE =~ ^[0-9a-f]{40,}$ && $UPSTREAM_TIME =~ ^[0-9]+$ ]] ||
+        upstream_fail "no sources found at $UPSTREAM_ROOT (tree '$UPSTREAM_TREE'," \
+            "time '$UPSTREAM_TIME')" || return 1
+    [[ $UPSTREAM_TREE != "$(git hash-object -t tree /dev/null)" ]] ||
+        upstream_fail "no sources outside debian/ at $UPSTREAM_ROOT" || return 1
     if [[ $recorded_version == "$version" && $recorded_tree == "$UPSTREAM_TREE" ]]; then
         UPSTREAM_RELEASE=1
         UPSTREAM_VERSION=$version
         UPSTREAM_DATE="$release_date 00:00:00 UTC"
     else
+        # The commit's day and time of day: the snapshots of one day rise with their commits.
+        local stamp
+        stamp=$(date -u -d "@$UPSTREAM_TIME" +%Y%m%d.%H%M%S).${UPSTREAM_TREE:0:7}
         UPSTREAM_RELEASE=0
         if [[ $recorded_version == "$version" ]]; then
-            UPSTREAM_VERSION=$version+git$day.$hash
+            UPSTREAM_VERSION=$version+git$stamp
         else
-            UPSTREAM_VERSION=$version~git$day.$hash
+            UPSTREAM_VERSION=$version~git$stamp
         fi
-        UPSTREAM_DATE="${day:0:4}-${day:4:2}-${day:6:2} 00:00:00 UTC"
+        UPSTREAM_DATE="@$UPSTREAM_TIME"
     fi
     UPSTREAM_RECORDED=$recorded_version
     UPSTREAM_CMAKE_VERSION=$version
+}
+
+# A clone's tracked sources outside debian/ differ from its last commit's, which the tarball holds.
+upstream_changed() {
+    [[ -z ${UPSTREAM_GIT_DIR:-} ]] &&
+        [[ -n "$(git -C "$UPSTREAM_ROOT" status --porcelain --untracked-files=no -- . \
+            ':(exclude)debian')" ]]
 }
 
 upstream_tarball() {
@@ -90,10 +111,14 @@ upstream_tarball() {
     local tarball=$dir/${UPSTREAM_NAME}_$UPSTREAM_VERSION.orig.tar.xz
     rm -rf "$files"
     mkdir -p "$files"
-    upstream_git archive --format=tar "$UPSTREAM_TREE" | tar -x -C "$files"
+    # Each step is checked: a caller takes the path from a command substitution, where a failing
+    # step would not stop the function.
+    upstream_git archive --format=tar "$UPSTREAM_TREE" | tar -x -C "$files" ||
+        upstream_fail "the sources could not be copied out of git tree $UPSTREAM_TREE" || return 1
     tar -C "$files" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
         --mode=u=rwX,go=rX --mtime="$UPSTREAM_DATE" \
-        --transform="s,^\.,$UPSTREAM_NAME-$UPSTREAM_VERSION," -c . | xz -6 -T1 >"$tarball"
+        --transform="s,^\.,$UPSTREAM_NAME-$UPSTREAM_VERSION," -c . | xz -6 -T1 >"$tarball" ||
+        upstream_fail "$tarball could not be written" || return 1
     rm -rf "$files"
     echo "$tarball"
 }
@@ -110,12 +135,11 @@ upstream_record() {
             "(debian/upstream-tree); these are a new version: set it in CMakeLists.txt, with" \
             "its release date, and in a new debian/changelog entry" || return 1
     fi
-    if [[ -n ${UPSTREAM_GIT_DIR:-} ]] ||
-        [[ -n "$(git -C "$UPSTREAM_ROOT" status --porcelain --untracked-files=no -- . \
-            ':(exclude)debian')" ]]; then
+    if [[ -n ${UPSTREAM_GIT_DIR:-} ]] || upstream_changed; then
         upstream_fail "only the sources of a commit are released: commit them first" || return 1
     fi
-    sed -i -E "s/^[0-9][^ ]* [0-9a-f]+$/$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE/" "$record"
+    sed -i -E "s/^[0-9][^ ]* [0-9a-f]+$/$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE/" "$record" ||
+        upstream_fail "$record could not be written" || return 1
     grep -q -x "$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE" "$record" ||
         upstream_fail "debian/upstream-tree has no line VERSION TREE to replace" || return 1
     echo "recorded in debian/upstream-tree: $UPSTREAM_NAME $UPSTREAM_CMAKE_VERSION," \

@@ -27,8 +27,10 @@ check() {
 upstream=$(field Version)
 upstream=${upstream#*:}
 [[ $upstream != *-* ]] || upstream=${upstream%-*}
-# A snapshot's is its version's with the snapshot's date and tree after it (scripts/upstream.bash).
-if [[ $upstream =~ ^(.*)[+~]git[0-9]{8}\.[0-9a-f]{7,}$ && ${BASH_REMATCH[1]} == "$version" ]]; then
+# A snapshot's is its version's with the snapshot's date, time of day and tree after it
+# (scripts/upstream.bash).
+if [[ $upstream =~ ^(.*)[+~]git[0-9]{8}\.[0-9]{6}\.[0-9a-f]{7,}$ && ${BASH_REMATCH[1]} == "$version" ]]
+then
     check "upstream version (a snapshot of $version)" "$upstream" "$upstream"
 else
     check "upstream version" "$version" "$upstream"

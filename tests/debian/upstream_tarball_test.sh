@@ -3,8 +3,11 @@
 # its history's steps: one upstream version is one tree, and one name is one tarball. A release's
 # tarball comes out alike from a clone, a shallow clone and a source download (a build's leftovers
 # in it included), and again after a commit to debian/ alone; sources changed after the release are
-# a snapshot after it, named by its date and tree, alike from all three, and cannot be recorded
-# as the release; a new version not yet recorded is a snapshot before it, until it is.
+# a snapshot after it, named by its date, time of day and tree, alike from all three, and cannot
+# be recorded as the release; later commits of one day give rising snapshot versions; a new version
+# not yet recorded is a snapshot before it, until it is. A download unpacked inside another git
+# repository is a download all the same; changes not committed are named. The scripts run in the
+# caller's time zone and locale, which must change nothing.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
@@ -20,7 +23,8 @@ fail() {
 
 project=$work/project
 mkdir -p "$project/scripts" "$project/debian" "$project/tools" "$HOME"
-cp "$src/scripts/upstream-tarball" "$src/scripts/upstream.bash" "$project/scripts/"
+cp "$src/scripts/upstream-tarball" "$src/scripts/upstream.bash" "$src/scripts/clone.bash" \
+    "$project/scripts/"
 cat >"$project/CMakeLists.txt" <<'EOF'
 project(PelorinDemo VERSION 1.0.1 LANGUAGES C CXX)
 set(PELORIN_RELEASE_DATE "2026-11-14")
@@ -58,16 +62,24 @@ tarballs() {
                 ;;
         esac
         local path
-        path=$("$dir/tree/scripts/upstream-tarball" "$dir/out" 2>/dev/null) ||
-            { fail "$1: $kind: upstream-tarball failed"; return; }
+        path=$("$dir/tree/scripts/upstream-tarball" "$dir/out" 2>"$dir/err") ||
+            { fail "$1: $kind: upstream-tarball failed: $(cat "$dir/err")"; return; }
         names+=("$(basename "$path")")
         sums+=("$(sha256sum <"$path")")
     done
     NAME=${names[0]} SUM=${sums[0]} LAST=$path
     [[ ${names[1]} == "$NAME" && ${names[2]} == "$NAME" ]] ||
-        fail "$1: the names differ: ${names[*]}"
+        fail "$1: the names differ: clone, shallow clone, download: ${names[*]}"
     [[ ${sums[1]} == "$SUM" && ${sums[2]} == "$SUM" ]] ||
         fail "$1: one name, other bytes: clone, shallow clone, download: ${sums[*]%% *}"
+}
+# listing TARBALL: its entries with mode, owner and time (UTC, whatever the caller's zone).
+listing() {
+    TZ=UTC LC_ALL=C tar -t -v --full-time -f "$1" | awk '{print $1, $2, $4, $5, $6}'
+}
+# upstream_tree: the git tree of the last commit less debian/, which a snapshot's name states.
+upstream_tree() {
+    git -C "$project" ls-tree HEAD | grep -v $'\tdebian$' | git -C "$project" mktree
 }
 # expect STEP WHAT ACTUAL: ACTUAL matches the pattern WHAT.
 expect() {
@@ -81,16 +93,16 @@ commit "2026-11-14T11:00:00Z" "record 1.0.1"
 tarballs release
 expect release demo_1.0.1.orig.tar.xz "$NAME"
 release_sum=$SUM
-listing=$(tar -t -v --full-time -f "$LAST" | awk '{print $1, $2, $4, $5, $6}')
 expect "release: entries" "drwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/
 -rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/.gitignore
 -rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/CMakeLists.txt
 -rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/README.md
 drwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/
+-rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/clone.bash
 -rwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/upstream-tarball
 -rw-r--r-- 0/0 2026-11-14 00:00:00 demo-1.0.1/scripts/upstream.bash
 drwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/tools/
--rwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/tools/run" "$listing"
+-rwxr-xr-x 0/0 2026-11-14 00:00:00 demo-1.0.1/tools/run" "$(listing "$LAST")"
 
 printf 'packaging, revised\n' >"$project/debian/rules"
 commit "2026-11-15T09:00:00Z" "debian/ alone"
@@ -98,27 +110,106 @@ tarballs debian-only
 expect "debian/ alone" demo_1.0.1.orig.tar.xz "$NAME"
 [[ $SUM == "$release_sum" ]] || fail "debian/ alone: the release's tarball has other bytes"
 
+# Changes not committed: to the sources they are named, and left out; to debian/ alone, neither.
+while IFS='|' read -r file named; do
+    cp "$project/$file" "$work/saved"
+    printf 'not committed\n' >>"$project/$file"
+    out=$("$project/scripts/upstream-tarball" "$work" 2>&1 >/dev/null) ||
+        fail "a change to $file not committed: upstream-tarball failed: $out"
+    if [[ $named == yes && $out != *"changes to the sources that are not committed"* ]] ||
+        [[ $named == no && -n $out ]]; then
+        fail "a change to $file not committed: expected it named: $named; said: '$out'"
+    else
+        echo "ok: a change to $file not committed: named: $named"
+    fi
+    [[ $(sha256sum <"$work/demo_1.0.1.orig.tar.xz") == "$release_sum" ]] ||
+        fail "a change to $file not committed: the tarball is not the last commit's"
+    cp "$work/saved" "$project/$file"
+done <<'CASES'
+README.md|yes
+debian/rules|no
+CASES
+
+# A download unpacked in a folder of another repository, with commits and a .gitignore of its own
+# (which ignores files of the sources): a download all the same, with the clone's tarball.
+outer=$work/outer
+mkdir -p "$outer/packaging/demo"
+printf '*.md\nscripts/\n' >"$outer/.gitignore"
+printf 'notes\n' >"$outer/notes.txt"
+git -C "$outer" init -q
+git -C "$outer" add -A
+git -C "$outer" commit -q -m "outer"
+git -C "$project" archive HEAD | tar -x -C "$outer/packaging/demo"
+mkdir -p "$outer/out"
+if path=$("$outer/packaging/demo/scripts/upstream-tarball" "$outer/out" 2>"$work/err"); then
+    expect "a download inside another repository" demo_1.0.1.orig.tar.xz "$(basename "$path")"
+    [[ $(sha256sum <"$path") == "$release_sum" ]] ||
+        fail "a download inside another repository: other bytes than the clone's"
+else
+    fail "a download inside another repository: upstream-tarball failed: $(cat "$work/err")"
+fi
+
 printf 'the game, revised\n' >"$project/README.md"
 commit "2026-11-16T23:59:00Z" "README"
-tree=$(git -C "$project" ls-tree HEAD | grep -v $'\tdebian$' | git -C "$project" mktree)
+tree=$(upstream_tree)
 tarballs snapshot
-expect "after the release" "demo_1.0.1+git20261116.${tree:0:7}.orig.tar.xz" "$NAME"
+expect "after the release" "demo_1.0.1+git20261116.235900.${tree:0:7}.orig.tar.xz" "$NAME"
+expect "after the release: the time the name states" \
+    "*-rw-r--r-- 0/0 2026-11-16 23:59:00 demo-1.0.1+git20261116.235900.${tree:0:7}/README.md*" \
+    "$(listing "$LAST")"
 out=$("$project/scripts/upstream-tarball" --release 2>&1) &&
     fail "a changed tree was recorded as 1.0.1's: $out"
 expect "record changed sources as 1.0.1" "*1.0.1 was released with other sources*new version*" \
     "$out"
 
+# More commits: the first the next day, then more that day, one a second after the one before
+# among them, each with sources whose tree's hash would put it below the one before (the form with
+# the day and hash alone, 1.0.1+git20261117.1a2b3c4, which apt would take for a downgrade). Their
+# versions rise, from a clone, a shallow clone and a download alike.
+old_form() { echo "${1%.*.*}.${1##*.}"; } # 1.0.1+gitDAY.TIME.HASH without .TIME
+previous=${NAME%.orig.tar.xz}
+previous=${previous#demo_}
+step=0
+for when in 2026-11-17T00:00:00Z 2026-11-17T00:00:01Z 2026-11-17T09:30:00Z 2026-11-17T23:59:59Z; do
+    step=$((step + 1))
+    for take in $(seq 200); do
+        printf 'the game, %s, take %s\n' "$when" "$take" >"$project/README.md"
+        git -C "$project" add -A
+        tree=$(git -C "$project" ls-tree "$(git -C "$project" write-tree)" |
+            grep -v $'\tdebian$' | git -C "$project" mktree)
+        # The first of the day needs no such tree: a day before sorts lower in either form.
+        [[ $step -eq 1 ]] && break
+        dpkg --compare-versions "1.0.1+git20261117.${tree:0:7}" lt "$(old_form "$previous")" &&
+            break
+    done
+    commit "$when" "README at $when"
+    tarballs "same-day-$step"
+    version=${NAME%.orig.tar.xz}
+    version=${version#demo_}
+    if [[ $step -gt 1 ]] && dpkg --compare-versions "$(old_form "$version")" ge \
+        "$(old_form "$previous")"; then
+        fail "same day: no tree found whose old form would sort below $previous: $version"
+    fi
+    if dpkg --compare-versions "$version" gt "$previous"; then
+        echo "ok: same day: $version after $previous"
+    else
+        fail "same day: $version does not sort above the commit before's $previous"
+    fi
+    previous=$version
+done
+
 sed -i 's/VERSION 1.0.1/VERSION 1.0.2/; s/2026-11-14/2026-11-17/' "$project/CMakeLists.txt"
-commit "2026-11-17T08:00:00Z" "1.0.2"
-tree=$(git -C "$project" ls-tree HEAD | grep -v $'\tdebian$' | git -C "$project" mktree)
+commit "2026-11-18T08:00:00Z" "1.0.2"
+tree=$(upstream_tree)
 tarballs before
-expect "a new version not yet recorded" "demo_1.0.2~git20261117.${tree:0:7}.orig.tar.xz" "$NAME"
+expect "a new version not yet recorded" "demo_1.0.2~git20261118.080000.${tree:0:7}.orig.tar.xz" \
+    "$NAME"
 printf 'uncommitted\n' >>"$project/README.md"
 out=$("$project/scripts/upstream-tarball" --release 2>&1) &&
     fail "sources that are not committed were recorded: $out"
 git -C "$project" checkout -q README.md
 "$project/scripts/upstream-tarball" --release >/dev/null 2>&1 || fail "1.0.2 was not recorded"
-commit "2026-11-17T09:00:00Z" "record 1.0.2"
+commit "2026-11-18T09:00:00Z" "record 1.0.2"
 tarballs new-release
 expect "the new release" demo_1.0.2.orig.tar.xz "$NAME"
 exit $failed

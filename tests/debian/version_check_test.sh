@@ -47,15 +47,17 @@ $version-1.1 go a non-maintainer upload (dch --nmu)
 $version-1.1+b2 go a rebuild of that
 $version-2 go a new Debian revision (dch -i)
 1:$version-1 go an epoch
-$version+git20261214.1a2b3c4-1 go a snapshot after the release (scripts/upstream.bash)
-$version~git20261214.1a2b3c4-1 go a snapshot before it
-$version+git20261214.1a2b3c4-1.1 go a non-maintainer upload of a snapshot
+$version+git20261214.064512.1a2b3c4-1 go a snapshot after the release (scripts/upstream.bash)
+$version~git20261214.064512.1a2b3c4-1 go a snapshot before it
+$version+git20261214.235959.c2b3085-1.1 go a non-maintainer upload of a snapshot
 $version.1-1 stop a new upstream version not in CMakeLists.txt yet
 $version~rc1-1 stop an earlier one
 1:$version.1-1 stop
 $version+nmu1 stop no Debian revision: all of it is the upstream part
 $version+b1 stop
-$version.1~git20261214.1a2b3c4-1 stop a snapshot of another version
+$version.1~git20261214.064512.1a2b3c4-1 stop a snapshot of another version
 $version+git1-1 stop not a snapshot's form
+$version+git20261214.1a2b3c4-1 stop the day without the time of day
+$version+git20261214.0645.1a2b3c4-1 stop a time of day without its seconds
 CASES
 exit $failed
