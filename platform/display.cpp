@@ -954,14 +954,16 @@ void HideMouse() {
 
 void MoveMouse(int x, int y) {
     // Where the display server does not let a program place the pointer (Wayland), it stays where
-    // the player has it, and the game's pointer is there already (Graphics takes it up from SDL).
-    // A place off the picture is one the pointer had outside the window: it stays there too.
+    // the player has it, and the game's pointer is where the compositor says it is. A place off the
+    // picture is one the pointer had outside the window: it stays there too. The server reports the
+    // warp as a move, also onto the spot where the pointer rests already (SDL forgets its last
+    // place at a warp, so it passes on even a move of nothing): the game's pointer goes there with
+    // it, and nowhere the server has not put it (a warp it did not carry out).
     if (!D.open || !CanPlacePointer() || x < 0 || y < 0 || x >= D.logicalW || y >= D.logicalH)
         return;
     int wx, wy;
     detail::LogicalToWindow(x, y, wx, wy);
     SDL_WarpMouseInWindow(D.window, wx, wy);
-    detail::PointerPlaced(x, y);
 }
 
 // ---- Reading the frame -----------------------------------------------------------------------

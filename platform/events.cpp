@@ -156,6 +156,14 @@ void PointerOff(int& x, int& y) {
     Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
+// The pointer is over the window at (x, y) of the picture, as a move there.
+void PointerPlaced(int x, int y) {
+    pointerIn = true;
+    mouseX = x;
+    mouseY = y;
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
+}
+
 // Over the window where SDL has the pointer (or, with PointerWatchedOverWindow, the compositor's
 // own word where the display watches it), as a move there; false, and nothing changed, where it
 // has it elsewhere.
@@ -163,7 +171,7 @@ bool TakeUpPointer(bool (*over)(int&, int&) = detail::PointerOverWindow) {
     int x = 0, y = 0;
     if (!over(x, y))
         return false;
-    detail::PointerPlaced(x, y);
+    PointerPlaced(x, y);
     return true;
 }
 
@@ -198,7 +206,7 @@ void EmitButton(int id, int button, int wx, int wy) {
         // What the compositor said since the last poll, as a move first.
         int x = 0, y = 0;
         if (detail::PointerWatchedOverWindow(x, y) && (!pointerIn || x != mouseX || y != mouseY))
-            detail::PointerPlaced(x, y);
+            PointerPlaced(x, y);
     }
     int x, y;
     PointerPosition(x, y);
@@ -358,13 +366,6 @@ void LastMousePosition(int& x, int& y) {
 void PointerOffNewWindow() {
     int x, y;
     PointerOff(x, y);
-}
-
-void PointerPlaced(int x, int y) {
-    pointerIn = true;
-    mouseX = x;
-    mouseY = y;
-    Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
 void PointerOverNewWindow() {
