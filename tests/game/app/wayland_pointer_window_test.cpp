@@ -124,8 +124,11 @@ extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(vo
     using AddListener = int (*)(wl_proxy*, void (**)(void), void*);
     static const auto library =
         reinterpret_cast<AddListener>(dlsym(RTLD_NEXT, "wl_proxy_add_listener"));
-    if (!library)
-        return -1;
+    if (!library) {
+        std::fprintf(stderr, "no wl_proxy_add_listener in the Wayland client library: %s\n",
+                     dlerror());
+        std::abort();
+    }
     if (std::strcmp(wl_proxy_get_class(proxy), wl_pointer_interface.name) == 0 &&
         wl_proxy_get_version(proxy) == 3) {
         std::lock_guard<std::mutex> lock(watchListenersLock);
@@ -258,7 +261,11 @@ void PlayWithoutMoves() {
     ShellDriver driver;
     ProgramScript script(COMPOSITOR_FRAMES + 100);
     script.Await("title", &TitleScreen)
-        .Check("on Wayland", [] { ASSERT_FALSE(platform::CanPlacePointer()); })
+        .Check("on Wayland",
+               [] {
+                   ASSERT_FALSE(platform::CanPlacePointer())
+                       << "the game's display is not on the compositor";
+               })
         .Then("the pointer over the window", Settled(COMPOSITOR_FRAMES))
         .Check("where the window is",
                [origin] {
@@ -310,8 +317,9 @@ void PlayWithoutMoves() {
               })
         .Check("the new size after the move, as some compositors send it",
                [withheld] {
-                   ASSERT_TRUE(platform::GraphicsFullScreen());
-                   ASSERT_FALSE(withheld->held.empty());
+                   ASSERT_TRUE(platform::GraphicsFullScreen()) << "no full screen after Alt+Enter";
+                   ASSERT_FALSE(withheld->held.empty())
+                       << "no new size from the compositor after the switch";
                    withheld->sizes = false;
                    for (SDL_Event& e : withheld->held)
                        SDL_PushEvent(&e);
@@ -360,7 +368,8 @@ void PlaySwitchWithNoWordAfterIt() {
     script.Await("title", &TitleScreen)
         .Check("on Wayland, a move onto the window",
                [weston] {
-                   ASSERT_FALSE(platform::CanPlacePointer());
+                   ASSERT_FALSE(platform::CanPlacePointer())
+                       << "the game's display is not on the compositor";
                    // A compositor need not tell of a window shown under a pointer at rest.
                    weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
                    weston->MovePointer(FIRST.x, FIRST.y);
@@ -420,7 +429,7 @@ void PlaySwitchWithNoWordAfterIt() {
         .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 10; })
         .Check("no pointer on the picture",
                [nowhere] {
-                   ASSERT_TRUE(platform::GraphicsFullScreen());
+                   ASSERT_TRUE(platform::GraphicsFullScreen()) << "no full screen after Alt+Enter";
                    EXPECT_TRUE(nowhere(Game->Mouse->x, Game->Mouse->y) &&
                                nowhere(platform::MouseX(), platform::MouseY()))
                        << Where() << ": where the compositor never said the pointer is";
@@ -506,7 +515,7 @@ void WatchThePointer() {
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
     ASSERT_EQ(info.subsystem, SDL_SYSWM_WAYLAND);
     auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display);
-    ASSERT_TRUE(watch->Watching());
+    ASSERT_TRUE(watch->Watching()) << "no seat with a pointer on the compositor";
     SDL_ShowWindow(window);
 
     // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
@@ -547,7 +556,7 @@ void WatchThePointer() {
     weston->MovePointer(first.x, first.y);
     await([&] { return over; });
     ASSERT_TRUE(over) << "the pointer never came over the window";
-    EXPECT_TRUE(news);
+    EXPECT_TRUE(news) << "the watch told of no news as the pointer came over the window";
     int quiet = 0;
     await([&] {
         quiet = news ? 0 : quiet + 1;
@@ -562,7 +571,7 @@ void WatchThePointer() {
     await([&] { return exactlyAt(moved); });
     EXPECT_TRUE(exactlyAt(moved)) << where() << ", the real pointer at " << moved.x << ","
                                   << moved.y;
-    EXPECT_TRUE(news);
+    EXPECT_TRUE(news) << "the watch told of no news as the pointer moved";
 
     // Out of the window, to the side with room beside it.
     const int left = origin.x, right = OUTPUT_W - origin.x - LOGICAL_W;
@@ -573,7 +582,7 @@ void WatchThePointer() {
                             origin.y > 0 ? origin.y / 2 : (origin.y + LOGICAL_H + OUTPUT_H) / 2);
     await([&] { return !over; });
     EXPECT_FALSE(over) << where() << " after the pointer left";
-    EXPECT_TRUE(news);
+    EXPECT_TRUE(news) << "the watch told of no news as the pointer left";
 
     const Point back{200, 150};
     weston->MovePointer(origin.x + back.x, origin.y + back.y);
