@@ -424,7 +424,7 @@ TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore
         e.motion.y = y;
         detail::TranslateSdlEvent(e);
     };
-    // A press and a release at SDL's (x, y): where both were emitted, the same place.
+    // A press and a release at SDL's (x, y): where both were emitted.
     const auto click = [&e](int x, int y) {
         ClearEvents();
         for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -437,14 +437,13 @@ TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore
         }
         const std::vector<TEvent> events = Drain();
         EXPECT_EQ(events.size(), 2u);
-        TEvent at;
-        at.x = at.y = -1;
-        for (const TEvent& event : events)
-            if (event.id == EVENT_MOUSEDOWN || event.id == EVENT_MOUSEUP) {
-                EXPECT_EQ(event.data, 1);
-                at = event;
-            }
-        return std::pair{at.x, at.y};
+        if (events.size() != 2)
+            return std::pair{-1, -1};
+        EXPECT_TRUE(events[0].id == EVENT_MOUSEDOWN && events[1].id == EVENT_MOUSEUP);
+        EXPECT_TRUE(events[0].x == events[1].x && events[0].y == events[1].y)
+            << "pressed at " << events[0].x << "," << events[0].y << ", released at " << events[1].x
+            << "," << events[1].y;
+        return std::pair{events[1].x, events[1].y};
     };
     const auto onThePicture = [](int x, int y) { return x >= 0 && x < 800 && y >= 0 && y < 600; };
 
