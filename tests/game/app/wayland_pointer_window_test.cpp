@@ -549,12 +549,13 @@ void WatchThePointer() {
     };
 
     // A compositor need not tell of a window shown under a pointer at rest (weston 14 does not):
-    // a move onto it does. Then until the compositor's word of it rests.
+    // a move onto it does. Then until the compositor's word of it rests. The pointer may be over
+    // the window already (an enter while SDL showed it): the move's word comes after.
     int frames = 0;
     await([&] { return ++frames >= 20; });
     weston->MovePointer(first.x + 1, first.y + 1);
     weston->MovePointer(first.x, first.y);
-    await([&] { return over; });
+    await([&] { return over && news; });
     ASSERT_TRUE(over) << "the pointer never came over the window";
     EXPECT_TRUE(news) << "the watch told of no news as the pointer came over the window";
     int quiet = 0;
