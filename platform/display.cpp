@@ -33,6 +33,7 @@
 #include <strings.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -75,6 +76,8 @@ struct Display {
 };
 
 Display D;
+// SetPointerWatchStandIn's.
+detail::TWatchedPointer* watchStandIn = nullptr;
 // Set once the process exits: images that static objects hold must not call OpenGL any more
 // while the driver shuts down.
 bool exiting = false;
@@ -670,11 +673,23 @@ bool PointerOverWindow(int& lx, int& ly) {
     return true;
 }
 
+bool PointerWatched() {
+    return D.pointer || watchStandIn;
+}
+
 bool PointerNews() {
+    if (watchStandIn)
+        return std::exchange(watchStandIn->news, false);
     return D.pointer && D.pointer->Update();
 }
 
 bool PointerWatchedOverWindow(int& lx, int& ly) {
+    if (watchStandIn) {
+        if (!watchStandIn->over)
+            return false;
+        WindowToLogical(watchStandIn->x, watchStandIn->y, lx, ly);
+        return true;
+    }
     if (!D.open || !D.pointer)
         return false;
     D.pointer->Update();
@@ -683,6 +698,10 @@ bool PointerWatchedOverWindow(int& lx, int& ly) {
         return false;
     WindowToLogical(wx, wy, lx, ly);
     return true;
+}
+
+void SetPointerWatchStandIn(TWatchedPointer* standIn) {
+    watchStandIn = standIn;
 }
 
 } // namespace detail
@@ -759,6 +778,9 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     if (!MakeFrame(width, height))
         return false;
 
+    // The switch starts here: a place the compositor gave before it is one on the old window.
+    if (D.pointer)
+        D.pointer->ForgetPlace();
     const bool full = depth != 0;
     ForgetConfirmedSize();
     if (full)
@@ -915,7 +937,7 @@ void MinimizeWindow() {
 }
 
 bool CanPlacePointer() {
-    return !(D.videoInit && D.wayland);
+    return !(D.videoInit && D.wayland) && !watchStandIn;
 }
 
 void ShowMouse() {
@@ -932,14 +954,16 @@ void HideMouse() {
 
 void MoveMouse(int x, int y) {
     // Where the display server does not let a program place the pointer (Wayland), it stays where
-    // the player has it, and the game's pointer is there already (Graphics takes it up from SDL).
-    // A place off the picture is one the pointer had outside the window: it stays there too.
+    // the player has it, and the game's pointer is where the compositor says it is. A place off the
+    // picture is one the pointer had outside the window: it stays there too. The server reports the
+    // warp as a move, also onto the spot where the pointer rests already (SDL forgets its last
+    // place at a warp, so it passes on even a move of nothing): the game's pointer goes there with
+    // it, and nowhere the server has not put it (a warp it did not carry out).
     if (!D.open || !CanPlacePointer() || x < 0 || y < 0 || x >= D.logicalW || y >= D.logicalH)
         return;
     int wx, wy;
     detail::LogicalToWindow(x, y, wx, wy);
     SDL_WarpMouseInWindow(D.window, wx, wy);
-    detail::PointerPlaced(x, y);
 }
 
 // ---- Reading the frame -----------------------------------------------------------------------

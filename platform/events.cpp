@@ -42,7 +42,8 @@ bool polling = false;
 int mouseX = 0, mouseY = 0;
 bool pointerIn = false;
 // From a change of the window under the pointer until SDL reports a move or a leave: the
-// compositor's word of the pointer is taken up as it comes (WindowChangedUnderPointer).
+// compositor's word of the pointer is taken up as it comes (WindowChangedUnderPointer), and SDL's
+// place is not to be trusted.
 bool followingWatched = false;
 // An injected move still in SDL's queue: injected buttons and wheel steps happen where it goes.
 bool movePending = false;
@@ -155,6 +156,14 @@ void PointerOff(int& x, int& y) {
     Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
+// The pointer is over the window at (x, y) of the picture, as a move there.
+void PointerPlaced(int x, int y) {
+    pointerIn = true;
+    mouseX = x;
+    mouseY = y;
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
+}
+
 // Over the window where SDL has the pointer (or, with PointerWatchedOverWindow, the compositor's
 // own word where the display watches it), as a move there; false, and nothing changed, where it
 // has it elsewhere.
@@ -162,7 +171,7 @@ bool TakeUpPointer(bool (*over)(int&, int&) = detail::PointerOverWindow) {
     int x = 0, y = 0;
     if (!over(x, y))
         return false;
-    detail::PointerPlaced(x, y);
+    PointerPlaced(x, y);
     return true;
 }
 
@@ -173,13 +182,35 @@ bool TakeUpPointer(bool (*over)(int&, int&) = detail::PointerOverWindow) {
 // place is not to be trusted there. Nor is it always after a move: SDL 3 holds a move back until
 // the compositor ends its frame, and a compositor may end none after the move that a new size
 // brings, before the size or after it. The compositor's word, where the display watches it, is
-// taken up now and as it comes until SDL reports the pointer itself.
+// taken up now and as it comes until SDL reports the pointer itself. Other compositors send no
+// word at all after a new size: the watch then has none, and SDL's place is the one on the old
+// window, so the pointer stays off the picture until the compositor tells of it.
 void WindowChangedUnderPointer() {
     if (CanPlacePointer())
         return;
     followingWatched = true;
-    if (!TakeUpPointer(detail::PointerWatchedOverWindow))
+    if (!TakeUpPointer(detail::PointerWatchedOverWindow) && !detail::PointerWatched())
         TakeUpPointer();
+}
+
+// A press or release where SDL has it, at (wx, wy) of the window, emitted where the pointer is:
+// while the compositor's word is followed, SDL's place may be one from before the window changed
+// (a button carries no place of its own on Wayland). The press is then at the watch's place, or
+// off the picture where the compositor has not told of the pointer since, so that it lands on
+// nothing; the next move brings the pointer back.
+void EmitButton(int id, int button, int wx, int wy) {
+    if (!followingWatched || !detail::PointerWatched()) {
+        pointerIn = true;
+        detail::WindowToLogical(wx, wy, mouseX, mouseY);
+    } else {
+        // What the compositor said since the last poll, as a move first.
+        int x = 0, y = 0;
+        if (detail::PointerWatchedOverWindow(x, y) && (!pointerIn || x != mouseX || y != mouseY))
+            PointerPlaced(x, y);
+    }
+    int x, y;
+    PointerPosition(x, y);
+    Emit(id, button, x, y);
 }
 
 bool IsControlChar(int c) {
@@ -274,10 +305,8 @@ void Translate(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        pointerIn = true;
-        detail::WindowToLogical(e.button.x, e.button.y, mouseX, mouseY);
-        Emit(e.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP,
-             ButtonFromSdl(e.button.button), mouseX, mouseY);
+        EmitButton(e.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP,
+                   ButtonFromSdl(e.button.button), e.button.x, e.button.y);
         break;
     case SDL_MOUSEWHEEL: {
         const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -337,13 +366,6 @@ void LastMousePosition(int& x, int& y) {
 void PointerOffNewWindow() {
     int x, y;
     PointerOff(x, y);
-}
-
-void PointerPlaced(int x, int y) {
-    pointerIn = true;
-    mouseX = x;
-    mouseY = y;
-    Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
 void PointerOverNewWindow() {

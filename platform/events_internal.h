@@ -38,9 +38,6 @@ void WatchAudioDevice();
 void LastMousePosition(int& x, int& y);
 // A window about to be shown has the pointer over it only once the window system says so.
 void PointerOffNewWindow();
-// The pointer is over the window at (x, y) of the picture, as a move there: where the game placed
-// it, the window system need report no move (none where the pointer was on that spot already).
-void PointerPlaced(int x, int y);
 // A window just shown: the pointer is over it where SDL already has it there, on the spot of the
 // picture under it now.
 void PointerOverNewWindow();

@@ -41,6 +41,8 @@ TWaylandPointer::TWaylandPointer(wl_display* display) : display_(display) {
 }
 
 TWaylandPointer::~TWaylandPointer() {
+    if (mark_)
+        wl_callback_destroy(mark_);
     if (pointer_)
         wl_pointer_release(pointer_);
     if (seat_)
@@ -58,11 +60,37 @@ bool TWaylandPointer::Update() {
 }
 
 bool TWaylandPointer::Over(const wl_surface* surface, int& x, int& y) const {
-    if (!over_ || !surface || entered_ != surface)
+    if (!over_ || !known_ || !surface || entered_ != surface)
         return false;
     x = wl_fixed_to_int(x_);
     y = wl_fixed_to_int(y_);
     return true;
+}
+
+void TWaylandPointer::ForgetPlace() {
+    if (!queue_)
+        return;
+    known_ = false;
+    // A sync on the queue of our own marks the spot in the compositor's word: its answer comes
+    // after all it sent before it read the call, and before all it sends for what the program asks
+    // after it (a new size, full screen).
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    if (!wrapper)
+        return;
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
+    if (mark_)
+        wl_callback_destroy(mark_);
+    mark_ = wl_display_sync(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    static const wl_callback_listener markListener = {.done = Marked};
+    if (mark_)
+        wl_callback_add_listener(mark_, &markListener, this);
+}
+
+void TWaylandPointer::Marked(void* data, wl_callback* callback, uint32_t) {
+    auto* self = static_cast<TWaylandPointer*>(data);
+    wl_callback_destroy(callback);
+    self->mark_ = nullptr;
 }
 
 void TWaylandPointer::Global(void* data, wl_registry* registry, uint32_t name,
@@ -117,6 +145,7 @@ void TWaylandPointer::Enter(void* data, wl_pointer*, uint32_t, wl_surface* surfa
     self->entered_ = surface;
     self->x_ = x;
     self->y_ = y;
+    self->known_ = self->known_ || !self->mark_;
     self->news_ = true;
 }
 
@@ -130,6 +159,7 @@ void TWaylandPointer::Motion(void* data, wl_pointer*, uint32_t, int32_t x, int32
     auto* self = static_cast<TWaylandPointer*>(data);
     self->x_ = x;
     self->y_ = y;
+    self->known_ = self->known_ || !self->mark_;
     self->news_ = true;
 }
 

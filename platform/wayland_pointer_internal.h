@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct wl_callback;
 struct wl_display;
 struct wl_event_queue;
 struct wl_pointer;
@@ -34,6 +35,10 @@ public:
     // coordinates); false, and (x, y) left alone, where it is over none of it. The surface is the
     // window's as it is now: SDL may give a window a new one as it shows it.
     bool Over(const wl_surface* surface, int& x, int& y) const;
+    // From now on the place is known only from what the compositor says after it saw this call
+    // (an enter or a move): Over is false until then. A window's new size under a resting pointer
+    // leaves the place it had in the old one, and some compositors send nothing after it.
+    void ForgetPlace();
 
 private:
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -48,6 +53,7 @@ private:
     static void Button(void* data, wl_pointer* pointer, uint32_t serial, uint32_t time,
                        uint32_t button, uint32_t state);
     static void Axis(void* data, wl_pointer* pointer, uint32_t time, uint32_t axis, int32_t value);
+    static void Marked(void* data, wl_callback* callback, uint32_t);
 
     wl_display* display_ = nullptr;
     wl_surface* entered_ = nullptr; // the surface the pointer is over, where over_
@@ -56,6 +62,10 @@ private:
     wl_pointer* pointer_ = nullptr;
     bool over_ = false;
     int32_t x_ = 0, y_ = 0; // wl_fixed_t
+    // The place came since the last ForgetPlace; mark_ is the answer to that call's sync until it
+    // comes: what comes before it the compositor sent before it saw the call.
+    bool known_ = true;
+    wl_callback* mark_ = nullptr;
     bool news_ = false;
 };
 

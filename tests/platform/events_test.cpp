@@ -1,3 +1,4 @@
+#include "platform/display_internal.h"
 #include "platform/events_internal.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -7,6 +8,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ protected:
         Reset();
     }
     static void Reset() {
+        detail::SetPointerWatchStandIn(nullptr);
         DisablePolledInput();
         PollSystem();
         ClearEvents();
@@ -402,6 +405,66 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
     e.button.y = 50;
     detail::TranslateSdlEvent(e);
     expectAt(40, 50);
+    ClearEvents();
+}
+
+// On Wayland, where the display watches the compositor's own word of the pointer: a window's new
+// size under a resting pointer leaves SDL's place (and that of a press, which carries none of its
+// own there) on the old window, and some compositors say nothing after it. The pointer is off the
+// picture, a press lands on nothing, until the compositor tells where the pointer is; until SDL
+// reports a move, a press is where the compositor said.
+TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore) {
+    detail::TWatchedPointer watch;
+    detail::SetPointerWatchStandIn(&watch);
+    SDL_Event e;
+    const auto motion = [&e](int x, int y) {
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        detail::TranslateSdlEvent(e);
+    };
+    // A press and a release at SDL's (x, y): where both were emitted.
+    const auto click = [&e](int x, int y) {
+        ClearEvents();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            std::memset(&e, 0, sizeof e);
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            detail::TranslateSdlEvent(e);
+        }
+        const std::vector<TEvent> events = Drain();
+        EXPECT_EQ(events.size(), 2u);
+        if (events.size() != 2)
+            return std::pair{-1, -1};
+        EXPECT_TRUE(events[0].id == EVENT_MOUSEDOWN && events[1].id == EVENT_MOUSEUP);
+        EXPECT_TRUE(events[0].x == events[1].x && events[0].y == events[1].y)
+            << "pressed at " << events[0].x << "," << events[0].y << ", released at " << events[1].x
+            << "," << events[1].y;
+        return std::pair{events[1].x, events[1].y};
+    };
+    const auto onThePicture = [](int x, int y) { return x >= 0 && x < 800 && y >= 0 && y < 600; };
+
+    motion(300, 200);
+    detail::PointerOffNewWindow();
+    detail::PointerOverNewWindow();
+    PollSystem();
+    EXPECT_FALSE(onThePicture(MouseX(), MouseY())) << MouseX() << "," << MouseY();
+    const auto [pressX, pressY] = click(300, 200);
+    EXPECT_FALSE(onThePicture(pressX, pressY)) << pressX << "," << pressY;
+    EXPECT_FALSE(onThePicture(MouseX(), MouseY())) << MouseX() << "," << MouseY();
+
+    watch = {.news = true, .over = true, .x = 500, .y = 400};
+    PollSystem();
+    EXPECT_EQ(MouseX(), 500);
+    EXPECT_EQ(MouseY(), 400);
+    EXPECT_EQ(click(300, 200), std::pair(500, 400));
+
+    // SDL's own word again: SDL's place is the pointer's.
+    motion(10, 20);
+    EXPECT_EQ(click(30, 40), std::pair(30, 40));
     ClearEvents();
 }
 

@@ -6,33 +6,42 @@
 // after each (a move, or a leave and an enter), so the test withholds that from the game (SDL still
 // learns from it where the pointer is) and hands the new size over only once it has come. Over the
 // switch SDL's place is kept where it was, as SDL 3 keeps it where the compositor ends no frame
-// after the move (sway): the game takes the place from the compositor's own word. The case runs in
-// a process of its own, the test binary run again for it alone: the compositor must stand before
-// the process opens a display. Besides, the display's own watch of the pointer (for a compositor
-// that sends a move without ending its frame, which SDL 3 then holds back) is checked on its own
-// against where the compositor has the pointer.
+// after the move (sway): the game takes the place from the compositor's own word. Other
+// compositors (kwin, mutter) say nothing at all of the pointer after a switch: the test then
+// withholds weston's word from the display's own watch too, and the game draws no pointer, and a
+// press lands on nothing, until the next move. Each case runs in a process of its own, the test
+// binary run again for it alone: the compositor must stand before the process opens a display.
+// Besides, the display's own watch of the pointer (for a compositor that sends a move without
+// ending its frame, which SDL 3 then holds back) is checked on its own against where the
+// compositor has the pointer.
 
 #include "framework/graphics/mouse_pointer.h"
 #include "framework/shell/game.h"
+#include "framework/ui/menu.h"
 #include "game/board/program_data.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/wayland_pointer_internal.h"
 #include "tests/support/nested_weston.h"
+#include "tests/support/own_process_end.h"
 #include "tests/support/private_desktop.h"
 #include "tests/support/program_script.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <gtest/gtest.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +69,79 @@ extern "C" Uint32 SDL_GetMouseState(int* x, int* y) {
 
 namespace {
 
+// The compositor's word of the pointer to the display's own watch, dropped while watchSilenced
+// holds (counted in silencedEvents): the library is given the listener of each pointer of version 3
+// (the watch's; SDL's are of later versions) through the definition below, which stands in for the
+// library's own in this program, and the pointer's events then pass through a table of the test's.
+std::atomic<bool> watchSilenced{false};
+std::atomic<int> silencedEvents{0};
+std::mutex watchListenersLock;
+std::map<const wl_pointer*, const wl_pointer_listener*> watchListeners;
+
+// The watch's own listener of the pointer; null when it is silenced.
+const wl_pointer_listener* WatchListener(const wl_pointer* pointer) {
+    if (watchSilenced) {
+        ++silencedEvents;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(watchListenersLock);
+    return watchListeners.at(pointer);
+}
+
+// Version 3 has no frames nor later events.
+const wl_pointer_listener silenceable = [] {
+    wl_pointer_listener listener{};
+    listener.enter = [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface,
+                        wl_fixed_t x, wl_fixed_t y) {
+        if (const auto* watch = WatchListener(pointer))
+            watch->enter(data, pointer, serial, surface, x, y);
+    };
+    listener.leave = [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface) {
+        if (const auto* watch = WatchListener(pointer))
+            watch->leave(data, pointer, serial, surface);
+    };
+    listener.motion = [](void* data, wl_pointer* pointer, uint32_t time, wl_fixed_t x,
+                         wl_fixed_t y) {
+        if (const auto* watch = WatchListener(pointer))
+            watch->motion(data, pointer, time, x, y);
+    };
+    listener.button = [](void* data, wl_pointer* pointer, uint32_t serial, uint32_t time,
+                         uint32_t button, uint32_t state) {
+        if (const auto* watch = WatchListener(pointer))
+            watch->button(data, pointer, serial, time, button, state);
+    };
+    listener.axis = [](void* data, wl_pointer* pointer, uint32_t time, uint32_t axis,
+                       wl_fixed_t value) {
+        if (const auto* watch = WatchListener(pointer))
+            watch->axis(data, pointer, time, axis, value);
+    };
+    return listener;
+}();
+
+} // namespace
+
+extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(void), void* data) {
+    using AddListener = int (*)(wl_proxy*, void (**)(void), void*);
+    static const auto library =
+        reinterpret_cast<AddListener>(dlsym(RTLD_NEXT, "wl_proxy_add_listener"));
+    if (!library) {
+        std::fprintf(stderr, "no wl_proxy_add_listener in the Wayland client library: %s\n",
+                     dlerror());
+        std::abort();
+    }
+    if (std::strcmp(wl_proxy_get_class(proxy), wl_pointer_interface.name) == 0 &&
+        wl_proxy_get_version(proxy) == 3) {
+        std::lock_guard<std::mutex> lock(watchListenersLock);
+        watchListeners[reinterpret_cast<wl_pointer*>(proxy)] =
+            reinterpret_cast<const wl_pointer_listener*>(implementation);
+        implementation =
+            reinterpret_cast<void (**)(void)>(const_cast<wl_pointer_listener*>(&silenceable));
+    }
+    return library(proxy, implementation, data);
+}
+
+namespace {
+
 using testing_support::NestedWeston;
 using testing_support::PrivateDesktop;
 using testing_support::ProgramScript;
@@ -78,14 +160,19 @@ struct Point {
 // What the compositor sends that the game is not to see: its moves, and while crossings are
 // withheld its enters and leaves too; the window's new size while sizes are held, until handed
 // over.
+// With stalePresses, a press or release is where SDL's place is kept (frozenX, frozenY).
 struct Withheld {
-    bool moves = false, crossings = false, sizes = false;
+    bool moves = false, crossings = false, sizes = false, stalePresses = false;
     int seen = 0; // of the pointer's events withheld
     std::vector<SDL_Event> held;
 };
 
 int Withhold(void* data, SDL_Event* e) {
     auto& w = *static_cast<Withheld*>(data);
+    if (w.stalePresses && (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP)) {
+        e->button.x = frozenX;
+        e->button.y = frozenY;
+    }
     const bool crossing = e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_ENTER ||
                                                          e->window.event == SDL_WINDOWEVENT_LEAVE);
     if ((w.moves && e->type == SDL_MOUSEMOTION) || (w.crossings && crossing)) {
@@ -118,45 +205,72 @@ std::string Where() {
            std::to_string(platform::MouseX()) + "," + std::to_string(platform::MouseY()) + ")";
 }
 
-void PlayWithoutMoves() {
-    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+// Where the game's window opens, whatever place the compositor gives it: an 800 by 600 window on
+// the output always covers its middle.
+constexpr Point FIRST{OUTPUT_W / 2, OUTPUT_H / 2};
+
+// A desktop and a compositor on it, for the game in this process, with the pointer at FIRST; null
+// where they do not start. Both stay for the process's life: the game's display closes at its end.
+NestedWeston* OpenCompositor() {
     auto* desktop = new PrivateDesktop(OUTPUT_W, OUTPUT_H, false);
-    ASSERT_EQ(desktop->Error(), "");
+    EXPECT_EQ(desktop->Error(), "") << "the test's own X server";
+    if (!desktop->Error().empty())
+        return nullptr;
     auto* weston = new NestedWeston(*desktop);
-    ASSERT_EQ(weston->Error(), "");
+    EXPECT_EQ(weston->Error(), "") << "the test's own compositor";
+    if (!weston->Error().empty())
+        return nullptr;
     for (const auto& [name, value] : weston->ClientEnvironment()) {
         if (value.empty())
             unsetenv(name.c_str());
         else
             setenv(name.c_str(), value.c_str(), 1);
     }
-    // Where the window opens, whatever place the compositor gives it: an 800 by 600 window on
-    // the output always covers its middle.
-    const Point first{OUTPUT_W / 2, OUTPUT_H / 2};
-    weston->MovePointer(first.x, first.y);
+    weston->MovePointer(FIRST.x, FIRST.y);
+    return weston;
+}
+
+// Waits until the game's pointer has stayed put a while, or a bound on frames has passed.
+std::function<bool()> Settled(int frames) {
+    return [last = Point{-1, -1}, same = 0, frames, count = 0]() mutable {
+        const Point now{Game->Mouse->x, Game->Mouse->y};
+        same = now.x == last.x && now.y == last.y ? same + 1 : 0;
+        last = now;
+        return same >= 10 || ++count > frames;
+    };
+}
+
+// A pointer of the compositor at p of the output, on the full-screen picture, which fills the
+// output exactly: 800 by 600 onto 1024 by 768.
+Point OnFullScreen(const Point& p) {
+    const double scale = static_cast<double>(OUTPUT_W) / LOGICAL_W;
+    return {static_cast<int>(std::floor((p.x + 0.5) / scale)),
+            static_cast<int>(std::floor((p.y + 0.5) / scale))};
+}
+
+void PlayWithoutMoves() {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    NestedWeston* weston = OpenCompositor();
+    if (!weston)
+        return;
 
     auto withheld = std::make_shared<Withheld>();
     auto origin = std::make_shared<Point>();
     auto inside = std::make_shared<Point>(); // on the output
-    // Waits until the game's pointer has stayed put a while, or a bound on frames has passed.
-    const auto settled = [](int frames) {
-        return [last = Point{-1, -1}, same = 0, frames, count = 0]() mutable {
-            const Point now{Game->Mouse->x, Game->Mouse->y};
-            same = now.x == last.x && now.y == last.y ? same + 1 : 0;
-            last = now;
-            return same >= 10 || ++count > frames;
-        };
-    };
 
     ShellDriver driver;
     ProgramScript script(COMPOSITOR_FRAMES + 100);
     script.Await("title", &TitleScreen)
-        .Check("on Wayland", [] { ASSERT_FALSE(platform::CanPlacePointer()); })
-        .Then("the pointer over the window", settled(COMPOSITOR_FRAMES))
+        .Check("on Wayland",
+               [] {
+                   ASSERT_FALSE(platform::CanPlacePointer())
+                       << "the game's display is not on the compositor";
+               })
+        .Then("the pointer over the window", Settled(COMPOSITOR_FRAMES))
         .Check("where the window is",
-               [origin, first] {
+               [origin] {
                    ASSERT_TRUE(OnThePicture()) << Where();
-                   *origin = {first.x - Game->Mouse->x, first.y - Game->Mouse->y};
+                   *origin = {FIRST.x - Game->Mouse->x, FIRST.y - Game->Mouse->y};
                })
         .Check("moves withheld, the pointer out of the window",
                [withheld, origin, weston] {
@@ -203,8 +317,9 @@ void PlayWithoutMoves() {
               })
         .Check("the new size after the move, as some compositors send it",
                [withheld] {
-                   ASSERT_TRUE(platform::GraphicsFullScreen());
-                   ASSERT_FALSE(withheld->held.empty());
+                   ASSERT_TRUE(platform::GraphicsFullScreen()) << "no full screen after Alt+Enter";
+                   ASSERT_FALSE(withheld->held.empty())
+                       << "no new size from the compositor after the switch";
                    withheld->sizes = false;
                    for (SDL_Event& e : withheld->held)
                        SDL_PushEvent(&e);
@@ -213,14 +328,152 @@ void PlayWithoutMoves() {
         .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 10; })
         .Check("the game's pointer where the real one is in full screen",
                [inside] {
-                   // The picture fills the output exactly, 800 by 600 onto 1024 by 768.
-                   const double scale = static_cast<double>(OUTPUT_W) / LOGICAL_W;
-                   const Point expected{static_cast<int>(std::floor((inside->x + 0.5) / scale)),
-                                        static_cast<int>(std::floor((inside->y + 0.5) / scale))};
+                   const Point expected = OnFullScreen(*inside);
                    EXPECT_TRUE(Near(expected))
                        << Where() << ", the real pointer at " << expected.x << "," << expected.y;
                })
         .Check("quit", [] {
+            frozenPlace = false;
+            SDL_SetEventFilter(nullptr, nullptr);
+            Game->FadeOnExit = 0;
+            platform::InjectQuit();
+        });
+    EXPECT_TRUE(RunsToTheEnd(driver, script));
+    delete weston;
+}
+
+// The switch to full screen under a resting pointer, with no word of the pointer from the
+// compositor after it: the game's pointer is nowhere, and a press lands on nothing, until the next
+// move, however well the place from before the switch would fit on the new picture. The pointer
+// rests where the place it has on the window, read as one on the full-screen picture, is on a
+// button: a press there would act.
+void PlaySwitchWithNoWordAfterIt() {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    NestedWeston* weston = OpenCompositor();
+    if (!weston)
+        return;
+
+    auto withheld = std::make_shared<Withheld>();
+    auto origin = std::make_shared<Point>();
+    auto rest = std::make_shared<Point>(); // on the window
+    auto presses = std::make_shared<std::vector<platform::TEvent>>();
+    auto hook = std::make_shared<int>(0);
+    const Point moved{300, 200}; // on the output
+    const auto nowhere = [](int x, int y) {
+        return x < 0 || x >= LOGICAL_W || y < 0 || y >= LOGICAL_H;
+    };
+
+    ShellDriver driver;
+    ProgramScript script(COMPOSITOR_FRAMES + 100);
+    script.Await("title", &TitleScreen)
+        .Check("on Wayland, a move onto the window",
+               [weston] {
+                   ASSERT_FALSE(platform::CanPlacePointer())
+                       << "the game's display is not on the compositor";
+                   // A compositor need not tell of a window shown under a pointer at rest.
+                   weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
+                   weston->MovePointer(FIRST.x, FIRST.y);
+               })
+        .Then("the pointer over the window", Settled(COMPOSITOR_FRAMES))
+        .Check("where the window is, the pointer to rest where a button is in full screen",
+               [origin, rest, weston] {
+                   ASSERT_TRUE(OnThePicture()) << Where();
+                   *origin = {FIRST.x - Game->Mouse->x, FIRST.y - Game->Mouse->y};
+                   const double scale = static_cast<double>(OUTPUT_W) / LOGICAL_W;
+                   std::string buttons;
+                   for (const char* name : {"options", "instructions", "oneplayer", "twoplayers"}) {
+                       const TButtonPtr button = Game->CurrentTScreen->Menu->FindButton(name);
+                       if (!button)
+                           continue;
+                       const int x = static_cast<int>(button->x) + button->w / 2;
+                       const int y = static_cast<int>(button->y) + button->h / 2;
+                       buttons += std::string(" ") + name + " at " + std::to_string(x) + "," +
+                                  std::to_string(y);
+                       *rest = {static_cast<int>(std::lround(x * scale)),
+                                static_cast<int>(std::lround(y * scale))};
+                       if (OnFullScreen({rest->x, rest->y}).x == x && rest->x < LOGICAL_W &&
+                           rest->y < LOGICAL_H)
+                           break;
+                       *rest = {-1, -1};
+                   }
+                   ASSERT_GE(rest->x, 0)
+                       << "no button of the title screen lies where a place on the window falls "
+                          "on the full-screen picture:"
+                       << buttons;
+                   weston->MovePointer(origin->x + rest->x, origin->y + rest->y);
+               })
+        .Then("the pointer at rest there",
+              [rest, frames = 0]() mutable { return Near(*rest) || ++frames > COMPOSITOR_FRAMES; })
+        .Check("no word of the pointer after this, SDL's place and presses kept where they are",
+               [withheld, rest] {
+                   ASSERT_TRUE(Near(*rest))
+                       << Where() << ", the real pointer at " << rest->x << "," << rest->y;
+                   int x = 0, y = 0;
+                   SDL_GetMouseState(&x, &y);
+                   frozenX = x;
+                   frozenY = y;
+                   frozenPlace = true;
+                   SDL_SetEventFilter(Withhold, withheld.get());
+                   withheld->moves = true;
+                   withheld->crossings = true;
+                   withheld->stalePresses = true;
+                   silencedEvents = 0;
+                   watchSilenced = true;
+               })
+        .Key(platform::KEY_ENTER, platform::KEY_LALT)
+        .Then("in full screen, the compositor's word of the pointer come and withheld",
+              [frames = 0]() mutable {
+                  return (platform::GraphicsFullScreen() && silencedEvents > 0) ||
+                         ++frames > COMPOSITOR_FRAMES;
+              })
+        .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 10; })
+        .Check("no pointer on the picture",
+               [nowhere] {
+                   ASSERT_TRUE(platform::GraphicsFullScreen()) << "no full screen after Alt+Enter";
+                   EXPECT_TRUE(nowhere(Game->Mouse->x, Game->Mouse->y) &&
+                               nowhere(platform::MouseX(), platform::MouseY()))
+                       << Where() << ": where the compositor never said the pointer is";
+               })
+        .Check("a press with no move before it",
+               [weston, presses, hook] {
+                   watchSilenced = false;
+                   *hook = platform::AddHook([presses](const platform::TEvent& e) {
+                       if (e.id == platform::EVENT_MOUSEDOWN || e.id == platform::EVENT_MOUSEUP)
+                           presses->push_back(e);
+                   });
+                   weston->Click();
+               })
+        .Then("the press and the release come",
+              [presses, frames = 0]() mutable {
+                  return presses->size() >= 2 || ++frames > COMPOSITOR_FRAMES;
+              })
+        .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 30; })
+        .Check("the press acted on nothing",
+               [presses, nowhere] {
+                   EXPECT_EQ(presses->size(), 2u) << "presses and releases of the click";
+                   for (const platform::TEvent& e : *presses)
+                       EXPECT_TRUE(nowhere(e.x, e.y))
+                           << (e.id == platform::EVENT_MOUSEDOWN ? "pressed" : "released") << " at "
+                           << e.x << "," << e.y << " of the picture";
+                   EXPECT_TRUE(ProgramScript::Idle(TitleScreen))
+                       << "the click left the title screen";
+                   EXPECT_TRUE(nowhere(Game->Mouse->x, Game->Mouse->y) &&
+                               nowhere(platform::MouseX(), platform::MouseY()))
+                       << Where() << " after the press";
+               })
+        .Check("the first move", [weston, moved] { weston->MovePointer(moved.x, moved.y); })
+        .Then("the pointer there",
+              [moved, frames = 0]() mutable {
+                  return Near(OnFullScreen(moved)) || ++frames > COMPOSITOR_FRAMES;
+              })
+        .Check("the game's pointer where the real one is after the move",
+               [moved] {
+                   const Point expected = OnFullScreen(moved);
+                   EXPECT_TRUE(Near(expected))
+                       << Where() << ", the real pointer at " << expected.x << "," << expected.y;
+               })
+        .Check("quit", [hook] {
+            platform::RemoveHook(*hook);
             frozenPlace = false;
             SDL_SetEventFilter(nullptr, nullptr);
             Game->FadeOnExit = 0;
@@ -262,7 +515,7 @@ void WatchThePointer() {
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
     ASSERT_EQ(info.subsystem, SDL_SYSWM_WAYLAND);
     auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display);
-    ASSERT_TRUE(watch->Watching());
+    ASSERT_TRUE(watch->Watching()) << "no seat with a pointer on the compositor";
     SDL_ShowWindow(window);
 
     // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
@@ -296,14 +549,15 @@ void WatchThePointer() {
     };
 
     // A compositor need not tell of a window shown under a pointer at rest (weston 14 does not):
-    // a move onto it does. Then until the compositor's word of it rests.
+    // a move onto it does. Then until the compositor's word of it rests. The pointer may be over
+    // the window already (an enter while SDL showed it): the move's word comes after.
     int frames = 0;
     await([&] { return ++frames >= 20; });
     weston->MovePointer(first.x + 1, first.y + 1);
     weston->MovePointer(first.x, first.y);
-    await([&] { return over; });
+    await([&] { return over && news; });
     ASSERT_TRUE(over) << "the pointer never came over the window";
-    EXPECT_TRUE(news);
+    EXPECT_TRUE(news) << "the watch told of no news as the pointer came over the window";
     int quiet = 0;
     await([&] {
         quiet = news ? 0 : quiet + 1;
@@ -318,7 +572,7 @@ void WatchThePointer() {
     await([&] { return exactlyAt(moved); });
     EXPECT_TRUE(exactlyAt(moved)) << where() << ", the real pointer at " << moved.x << ","
                                   << moved.y;
-    EXPECT_TRUE(news);
+    EXPECT_TRUE(news) << "the watch told of no news as the pointer moved";
 
     // Out of the window, to the side with room beside it.
     const int left = origin.x, right = OUTPUT_W - origin.x - LOGICAL_W;
@@ -329,12 +583,37 @@ void WatchThePointer() {
                             origin.y > 0 ? origin.y / 2 : (origin.y + LOGICAL_H + OUTPUT_H) / 2);
     await([&] { return !over; });
     EXPECT_FALSE(over) << where() << " after the pointer left";
-    EXPECT_TRUE(news);
+    EXPECT_TRUE(news) << "the watch told of no news as the pointer left";
 
     const Point back{200, 150};
     weston->MovePointer(origin.x + back.x, origin.y + back.y);
     await([&] { return exactlyAt(back); });
     EXPECT_TRUE(exactlyAt(back)) << where() << ", the real pointer at " << back.x << "," << back.y;
+
+    // A place the compositor gave before the watch forgot it is none, though the watch takes it
+    // only after: SDL has read it from the connection (its own place moved), the watch not yet.
+    const Point before{back.x + 30, back.y + 20};
+    weston->MovePointer(origin.x + before.x, origin.y + before.y);
+    Point sdls{-1, -1};
+    for (int frame = 0; frame < COMPOSITOR_FRAMES && (sdls.x != before.x || sdls.y != before.y);
+         ++frame) {
+        SDL_Delay(10);
+        SDL_PumpEvents();
+        SDL_GetMouseState(&sdls.x, &sdls.y);
+    }
+    ASSERT_TRUE(sdls.x == before.x && sdls.y == before.y)
+        << "SDL has the pointer at " << sdls.x << "," << sdls.y << ", the real one at " << before.x
+        << "," << before.y;
+    watch->ForgetPlace();
+    frames = 0;
+    await([&] { return ++frames >= 20; });
+    EXPECT_FALSE(over) << where() << ": a place given before the watch forgot it";
+    // What the compositor says after it is the place.
+    const Point after{back.x - 20, back.y + 10};
+    weston->MovePointer(origin.x + after.x, origin.y + after.y);
+    await([&] { return exactlyAt(after); });
+    EXPECT_TRUE(exactlyAt(after)) << where() << ", the real pointer at " << after.x << ","
+                                  << after.y;
 
     watch.reset();
     SDL_DestroyWindow(window);
@@ -345,8 +624,7 @@ TEST(PointerOnWayland, IsWatchedWhereTheCompositorHasIt) {
     EXPECT_EXIT(
         {
             WatchThePointer();
-            std::fflush(stdout);
-            _exit(::testing::Test::HasFailure() ? 1 : 0);
+            testing_support::EndOwnProcess();
         },
         testing::ExitedWithCode(0), "");
 }
@@ -355,8 +633,16 @@ TEST(PointerOnWayland, IsWhereTheRealOneIsAfterAnEnterAndASwitchWithNoMoveAfterT
     EXPECT_EXIT(
         {
             PlayWithoutMoves();
-            std::fflush(stdout);
-            _exit(::testing::Test::HasFailure() ? 1 : 0);
+            testing_support::EndOwnProcess();
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PointerOnWayland, IsNowhereAfterASwitchWithNoWordOfItUntilItMoves) {
+    EXPECT_EXIT(
+        {
+            PlaySwitchWithNoWordAfterIt();
+            testing_support::EndOwnProcess();
         },
         testing::ExitedWithCode(0), "");
 }
