@@ -328,6 +328,16 @@ TEST_F(Events, SdlEventsBecomeLayerEvents) {
     EXPECT_EQ(events[10].y, 9);
 }
 
+// SDL's move of the pointer to (x, y) of the window.
+void SdlMotion(int x, int y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    detail::TranslateSdlEvent(e);
+}
+
 // The window system tells when the pointer leaves the window and comes back, and not always where
 // it goes meanwhile (Wayland never does): while it is away, and before it first comes in, its
 // place is off the picture beyond the edge it was nearest, so that nothing lies under it; back in,
@@ -339,13 +349,6 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
         std::memset(&e, 0, sizeof e);
         e.type = SDL_WINDOWEVENT;
         e.window.event = event;
-        detail::TranslateSdlEvent(e);
-    };
-    const auto motion = [&e](int x, int y) {
-        std::memset(&e, 0, sizeof e);
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
         detail::TranslateSdlEvent(e);
     };
     const auto expectAt = [](int x, int y) {
@@ -366,7 +369,7 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
         }
     };
 
-    motion(0, 0);
+    SdlMotion(0, 0);
     detail::PointerOffNewWindow();
     expectAt(-800, 0);
     enterAt(0, 0);
@@ -378,7 +381,7 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
         {5, 300, -795, 300}, {790, 300, 1590, 300}, {400, 3, 400, -597}, {400, 590, 400, 1190}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "left from " << c.x << "," << c.y);
-        motion(c.x, c.y);
+        SdlMotion(c.x, c.y);
         ClearEvents();
         window(SDL_WINDOWEVENT_LEAVE);
         expectAt(c.awayX, c.awayY);
@@ -395,7 +398,7 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
 
     // A move or a button of the window's is the pointer over it.
     window(SDL_WINDOWEVENT_LEAVE);
-    motion(20, 30);
+    SdlMotion(20, 30);
     expectAt(20, 30);
     window(SDL_WINDOWEVENT_LEAVE);
     std::memset(&e, 0, sizeof e);
@@ -417,13 +420,6 @@ TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore
     detail::TWatchedPointer watch;
     detail::SetPointerWatchStandIn(&watch);
     SDL_Event e;
-    const auto motion = [&e](int x, int y) {
-        std::memset(&e, 0, sizeof e);
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        detail::TranslateSdlEvent(e);
-    };
     // A press and a release at SDL's (x, y): where both were emitted.
     const auto click = [&e](int x, int y) {
         ClearEvents();
@@ -447,7 +443,7 @@ TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore
     };
     const auto onThePicture = [](int x, int y) { return x >= 0 && x < 800 && y >= 0 && y < 600; };
 
-    motion(300, 200);
+    SdlMotion(300, 200);
     detail::PointerOffNewWindow();
     detail::PointerOverNewWindow();
     PollSystem();
@@ -463,7 +459,7 @@ TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore
     EXPECT_EQ(click(300, 200), std::pair(500, 400));
 
     // SDL's own word again: SDL's place is the pointer's.
-    motion(10, 20);
+    SdlMotion(10, 20);
     EXPECT_EQ(click(30, 40), std::pair(30, 40));
     ClearEvents();
 }
