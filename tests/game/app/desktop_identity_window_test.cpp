@@ -12,6 +12,7 @@
 #include "platform/pixmap.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
+#include "tests/support/own_process_end.h"
 #include "tests/support/private_desktop.h"
 #include "tests/support/processes.h"
 #include "tests/support/program_script.h"
@@ -262,8 +263,7 @@ TEST(DesktopIdentity, TheWindowHasTheGamesClassAndIconInAWindowFullScreenAndBack
     EXPECT_EXIT(
         {
             ShowTheIdentityInEveryMode();
-            std::fflush(stdout);
-            _exit(::testing::Test::HasFailure() ? 1 : 0);
+            testing_support::EndOwnProcess();
         },
         testing::ExitedWithCode(0), "");
 }

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/pixmap.h"
 #include "platform/system.h"
+#include "tests/support/own_process_end.h"
 #include "tests/support/private_desktop.h"
 #include "tests/support/program_script.h"
 #include "tests/support/temp_dir.h"
@@ -20,9 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -237,8 +236,7 @@ TEST_P(FullScreenOnALargeDesktop, CoversTheScreenAndTakesClicksWhereButtonsAreDr
     EXPECT_EXIT(
         {
             PlayOnTheDesktop();
-            std::fflush(stdout);
-            _exit(HasFailure() ? 1 : 0);
+            testing_support::EndOwnProcess();
         },
         testing::ExitedWithCode(0), "");
 }
