@@ -71,13 +71,9 @@ struct Display {
     std::function<void()> flipHook;
     std::string title;
     bool cursorShown = true;
-    // The compositor's word of the pointer over the window, where SDL's Wayland driver has it.
-    std::unique_ptr<detail::TWaylandPointer> pointer;
 };
 
 Display D;
-// SetPointerWatchStandIn's.
-detail::TWatchedPointer* watchStandIn = nullptr;
 // Set once the process exits: images that static objects hold must not call OpenGL any more
 // while the driver shuts down.
 bool exiting = false;
@@ -114,7 +110,8 @@ void Shutdown() {
             glDeleteTextures(1, &D.fboTexture);
         SDL_GL_DeleteContext(D.gl);
     }
-    D.pointer.reset();
+    // The watch of the pointer goes before the connection it reads.
+    detail::FollowSdlAlone();
     if (D.window)
         SDL_DestroyWindow(D.window);
     detail::SetOwnWindow(nullptr);
@@ -302,21 +299,6 @@ bool SoftwareRenderer(const std::string& name) {
     return false;
 }
 
-// A pointer of the display's own where the window is a Wayland one: SDL 3 holds a move back until
-// the compositor ends its frame, and a compositor may end none after the move that the window's
-// new size under a resting pointer brings (PointerWatchedOverWindow).
-void WatchPointer() {
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(D.window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
-        return;
-    auto pointer = std::make_unique<detail::TWaylandPointer>(info.info.wl.display);
-    if (pointer->Watching())
-        D.pointer = std::move(pointer);
-#endif
-}
-
 // The window's Wayland surface as it is now: SDL may give the window a new one as it shows it.
 wl_surface* WindowSurface() {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
@@ -326,6 +308,28 @@ wl_surface* WindowSurface() {
         return info.info.wl.surface;
 #endif
     return nullptr;
+}
+
+// On a Wayland compositor the pointer's place follows the compositor's own word too, through a
+// pointer of the display's own on SDL's connection: SDL 3 holds a move back until the compositor
+// ends its frame, and a compositor may end none after the move that the window's new size under a
+// resting pointer brings. The watch lasts as long as the window, whether the seat has a pointer
+// yet or not.
+void WatchPointer() {
+    if (!D.wayland)
+        return;
+    std::unique_ptr<detail::TWaylandPointer> watch;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(D.window, &info) && info.subsystem == SDL_SYSWM_WAYLAND) {
+        watch = std::make_unique<detail::TWaylandPointer>(info.info.wl.display);
+        if (!watch->Listening())
+            watch.reset();
+    }
+#endif
+    detail::FollowCompositor(std::move(watch),
+                             [] { return static_cast<const void*>(WindowSurface()); });
 }
 
 bool MakeWindow(int w, int h) {
@@ -673,37 +677,6 @@ bool PointerOverWindow(int& lx, int& ly) {
     return true;
 }
 
-bool PointerWatched() {
-    return D.pointer || watchStandIn;
-}
-
-bool PointerNews() {
-    if (watchStandIn)
-        return std::exchange(watchStandIn->news, false);
-    return D.pointer && D.pointer->Update();
-}
-
-bool PointerWatchedOverWindow(int& lx, int& ly) {
-    if (watchStandIn) {
-        if (!watchStandIn->over)
-            return false;
-        WindowToLogical(watchStandIn->x, watchStandIn->y, lx, ly);
-        return true;
-    }
-    if (!D.open || !D.pointer)
-        return false;
-    D.pointer->Update();
-    int wx = 0, wy = 0;
-    if (!D.pointer->Over(WindowSurface(), wx, wy))
-        return false;
-    WindowToLogical(wx, wy, lx, ly);
-    return true;
-}
-
-void SetPointerWatchStandIn(TWatchedPointer* standIn) {
-    watchStandIn = standIn;
-}
-
 } // namespace detail
 
 // ---- Modes -----------------------------------------------------------------------------------
@@ -778,9 +751,8 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     if (!MakeFrame(width, height))
         return false;
 
-    // The switch starts here: a place the compositor gave before it is one on the old window.
-    if (D.pointer)
-        D.pointer->ForgetPlace();
+    // The switch starts here: a place the window system gave before it is one on the old window.
+    detail::PointerOffNewWindow();
     const bool full = depth != 0;
     ForgetConfirmedSize();
     if (full)
@@ -789,7 +761,6 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
         PlaceWindow(width, height);
     SDL_SetWindowTitle(D.window, D.title.c_str());
     detail::DressWindow(D.window);
-    detail::PointerOffNewWindow();
     SDL_ShowWindow(D.window);
     SDL_RaiseWindow(D.window);
     detail::WindowShown(D.window);
@@ -937,7 +908,7 @@ void MinimizeWindow() {
 }
 
 bool CanPlacePointer() {
-    return !(D.videoInit && D.wayland) && !watchStandIn;
+    return !(D.videoInit && D.wayland);
 }
 
 void ShowMouse() {

@@ -37,21 +37,4 @@ void LogicalToWindow(int lx, int ly, int& wx, int& wy);
 // Where SDL has the pointer over the open window, on the logical screen; false, and (lx, ly) left
 // alone, where SDL has it elsewhere.
 bool PointerOverWindow(int& lx, int& ly);
-// The compositor's own word of the pointer, where the display watches it (a Wayland window): SDL's
-// place may lag behind it. PointerWatched is true where the display watches it. PointerNews takes
-// what came since the last look, true where the pointer entered, left or moved meanwhile;
-// PointerWatchedOverWindow is as PointerOverWindow, from that word, and false where there is none,
-// which is so after a change of mode until the compositor tells of the pointer again.
-bool PointerWatched();
-bool PointerNews();
-bool PointerWatchedOverWindow(int& lx, int& ly);
-// For tests without a display: the word of a watch of a Wayland window's pointer (where the
-// pointer cannot be placed), in window coordinates, standing in for the display's own; PointerNews
-// takes its news. Null puts the display's own back.
-struct TWatchedPointer {
-    bool news = false, over = false;
-    int x = 0, y = 0;
-};
-void SetPointerWatchStandIn(TWatchedPointer* standIn);
-
 } // namespace platform::detail

@@ -4,6 +4,7 @@
 #include "platform/events_internal.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pointer_place_internal.h"
 #include "platform/utf8_internal.h"
 
 #include <SDL.h>
@@ -36,15 +37,10 @@ TEvent current;
 std::vector<std::shared_ptr<Hook>> hooks; // highest priority first, then in order of adding
 int nextHandle = 1;
 bool polling = false;
-// The pointer's last place over the window, and whether it is there now: the window system
-// says when it leaves and comes back, and where it goes meanwhile only on some (X11 does while it
-// crosses the edge, Wayland never); before it first comes in, it is not there.
-int mouseX = 0, mouseY = 0;
-bool pointerIn = false;
-// From a change of the window under the pointer until SDL reports a move or a leave: the
-// compositor's word of the pointer is taken up as it comes (WindowChangedUnderPointer), and SDL's
-// place is not to be trusted.
-bool followingWatched = false;
+// Where the pointer is, from every report of it: the window system says when it leaves and comes
+// back, and where it goes meanwhile only on some (X11 does while it crosses the edge, Wayland
+// never); before it first comes in, it is not there.
+detail::TPointerPlace pointer;
 // An injected move still in SDL's queue: injected buttons and wheel steps happen where it goes.
 bool movePending = false;
 int pendingX = 0, pendingY = 0;
@@ -118,27 +114,6 @@ bool Release(int signal) {
     return sigaction(signal, &action, nullptr) == 0;
 }
 
-// While the pointer is not over the window its place is off the picture, beyond the edge nearest
-// to where it was last, by a whole screen: nothing drawn at the pointer shows and nothing lies
-// under it, and a clamp to the screen gives back the edge where it left.
-void PointerPosition(int& x, int& y) {
-    x = mouseX;
-    y = mouseY;
-    if (pointerIn)
-        return;
-    const int w = LogicalWidth(), h = LogicalHeight();
-    const int left = x, right = w - 1 - x, top = y, bottom = h - 1 - y;
-    const int nearest = std::min({left, right, top, bottom});
-    if (nearest == left)
-        x -= w;
-    else if (nearest == right)
-        x += w;
-    else if (nearest == top)
-        y -= h;
-    else
-        y += h;
-}
-
 void Emit(int id, int data = 0, int x = 0, int y = 0) {
     TEvent e;
     e.id = id;
@@ -148,69 +123,38 @@ void Emit(int id, int data = 0, int x = 0, int y = 0) {
     EmitEvent(e);
 }
 
-// Gone from the picture, as a move there, whose place is left in (x, y): whatever follows the
-// pointer stops showing it over the window, wherever the window system lets it be seen going.
-void PointerOff(int& x, int& y) {
-    pointerIn = false;
-    PointerPosition(x, y);
-    Emit(EVENT_MOUSEMOVE, 0, x, y);
-}
-
-// The pointer is over the window at (x, y) of the picture, as a move there.
-void PointerPlaced(int x, int y) {
-    pointerIn = true;
-    mouseX = x;
-    mouseY = y;
-    Emit(EVENT_MOUSEMOVE, 0, x, y);
-}
-
-// Over the window where SDL has the pointer (or, with PointerWatchedOverWindow, the compositor's
-// own word where the display watches it), as a move there; false, and nothing changed, where it
-// has it elsewhere.
-bool TakeUpPointer(bool (*over)(int&, int&) = detail::PointerOverWindow) {
-    int x = 0, y = 0;
-    if (!over(x, y))
-        return false;
-    PointerPlaced(x, y);
-    return true;
-}
-
-// A window new or resized has another spot of the picture under a resting pointer, and a
-// compositor need send no move for it (one that sends it before the new size comes sends none
-// after). Where the game places the pointer it does so after a new window, and the window system
-// reports that move; it reports none for a window that changes under a resting pointer, so SDL's
-// place is not to be trusted there. Nor is it always after a move: SDL 3 holds a move back until
-// the compositor ends its frame, and a compositor may end none after the move that a new size
-// brings, before the size or after it. The compositor's word, where the display watches it, is
-// taken up now and as it comes until SDL reports the pointer itself. Other compositors send no
-// word at all after a new size: the watch then has none, and SDL's place is the one on the old
-// window, so the pointer stays off the picture until the compositor tells of it.
-void WindowChangedUnderPointer() {
-    if (CanPlacePointer())
-        return;
-    followingWatched = true;
-    if (!TakeUpPointer(detail::PointerWatchedOverWindow) && !detail::PointerWatched())
-        TakeUpPointer();
-}
-
-// A press or release where SDL has it, at (wx, wy) of the window, emitted where the pointer is:
-// while the compositor's word is followed, SDL's place may be one from before the window changed
-// (a button carries no place of its own on Wayland). The press is then at the watch's place, or
-// off the picture where the compositor has not told of the pointer since, so that it lands on
-// nothing; the next move brings the pointer back.
-void EmitButton(int id, int button, int wx, int wy) {
-    if (!followingWatched || !detail::PointerWatched()) {
-        pointerIn = true;
-        detail::WindowToLogical(wx, wy, mouseX, mouseY);
-    } else {
-        // What the compositor said since the last poll, as a move first.
-        int x = 0, y = 0;
-        if (detail::PointerWatchedOverWindow(x, y) && (!pointerIn || x != mouseX || y != mouseY))
-            PointerPlaced(x, y);
-    }
+// The pointer where it is now, as a move there: whatever follows the pointer goes with it, off the
+// picture too, wherever the window system lets it be seen going.
+void EmitPointerMove() {
     int x, y;
-    PointerPosition(x, y);
+    pointer.Position(x, y);
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
+}
+
+// A window new or resized has another spot of the picture under a resting pointer, and the window
+// system need report nothing of it.
+void WindowChangedUnderPointer() {
+    int x = 0, y = 0;
+    const bool placed = detail::PointerOverWindow(x, y);
+    if (pointer.Changed(placed, x, y))
+        EmitPointerMove();
+}
+
+// A press or release where SDL has it, at (wx, wy) of the window, emitted where the pointer is.
+void EmitButton(int id, int button, int wx, int wy) {
+    int x, y;
+    detail::WindowToLogical(wx, wy, x, y);
+    if (pointer.Pressed(x, y))
+        EmitPointerMove();
+    pointer.Position(x, y);
     Emit(id, button, x, y);
+}
+
+// Wheel steps, at the pointer's last place over the window.
+void EmitWheel(int steps) {
+    int x, y;
+    pointer.LastPlace(x, y);
+    Emit(EVENT_MOUSEWHEEL, steps, x, y);
 }
 
 bool IsControlChar(int c) {
@@ -253,22 +197,26 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             Emit(EVENT_APPRESUME);
             break;
-        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_ENTER: {
             // Where SDL has it, else back where it left; as a move too, since none need follow
             // (SDL drops one that changes nothing, and some compositors send none).
-            pointerIn = true;
-            detail::PointerOverWindow(mouseX, mouseY);
-            Emit(EVENT_MOUSEENTER, 0, mouseX, mouseY);
-            Emit(EVENT_MOUSEMOVE, 0, mouseX, mouseY);
+            int x = 0, y = 0;
+            const bool placed = detail::PointerOverWindow(x, y);
+            pointer.Entered(placed, x, y);
+            pointer.Position(x, y);
+            Emit(EVENT_MOUSEENTER, 0, x, y);
+            Emit(EVENT_MOUSEMOVE, 0, x, y);
             break;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             WindowChangedUnderPointer();
             break;
         case SDL_WINDOWEVENT_LEAVE: {
-            followingWatched = false;
+            pointer.Left();
+            EmitPointerMove();
             int x, y;
-            PointerOff(x, y);
+            pointer.Position(x, y);
             Emit(EVENT_MOUSELEAVE, 0, x, y);
             break;
         }
@@ -296,13 +244,14 @@ void Translate(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         EmitText(e.text.text);
         break;
-    case SDL_MOUSEMOTION:
-        followingWatched = false;
+    case SDL_MOUSEMOTION: {
         movePending = false;
-        pointerIn = true;
-        detail::WindowToLogical(e.motion.x, e.motion.y, mouseX, mouseY);
-        Emit(EVENT_MOUSEMOVE, 0, mouseX, mouseY);
+        int x, y;
+        detail::WindowToLogical(e.motion.x, e.motion.y, x, y);
+        pointer.Moved(x, y);
+        EmitPointerMove();
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         EmitButton(e.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP,
@@ -311,14 +260,14 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEWHEEL: {
         const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         if (steps != 0)
-            Emit(EVENT_MOUSEWHEEL, steps, mouseX, mouseY);
+            EmitWheel(steps);
         break;
     }
     default:
         if (injectedCharEvent != 0 && e.type == injectedCharEvent)
             Emit(EVENT_KEYCHAR, e.user.code);
         else if (injectedWheelEvent != 0 && e.type == injectedWheelEvent)
-            Emit(EVENT_MOUSEWHEEL, e.user.code, mouseX, mouseY);
+            EmitWheel(e.user.code);
         break;
     }
 }
@@ -360,16 +309,25 @@ public:
 namespace detail {
 
 void LastMousePosition(int& x, int& y) {
-    PointerPosition(x, y);
+    pointer.Position(x, y);
 }
 
 void PointerOffNewWindow() {
-    int x, y;
-    PointerOff(x, y);
+    pointer.ChangeBegins();
+    EmitPointerMove();
 }
 
 void PointerOverNewWindow() {
     WindowChangedUnderPointer();
+}
+
+void FollowCompositor(std::unique_ptr<TPointerWatch> watch,
+                      std::function<const void*()> windowSurface) {
+    pointer.FollowCompositor(std::move(watch), std::move(windowSurface));
+}
+
+void FollowSdlAlone() {
+    pointer.FollowSdlAlone();
 }
 
 void TranslateSdlEvent(const SDL_Event& e) {
@@ -418,8 +376,8 @@ void PollSystem() {
         while (SDL_PollEvent(&e))
             Translate(e);
         // After SDL read the connection: what it read of the pointer for the display's watch.
-        if (detail::PointerNews() && followingWatched)
-            TakeUpPointer(detail::PointerWatchedOverWindow);
+        if (pointer.Poll())
+            EmitPointerMove();
     }
     if (endRequested.exchange(0) != 0)
         Emit(EVENT_APPTERMINATE);
@@ -549,9 +507,10 @@ void InjectMouseMove(int x, int y) {
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = detail::SdlWindowId();
-    int wx, wy, oldX, oldY;
+    int wx, wy, oldX, oldY, lastX, lastY;
+    pointer.LastPlace(lastX, lastY);
     detail::LogicalToWindow(x, y, wx, wy);
-    detail::LogicalToWindow(movePending ? pendingX : mouseX, movePending ? pendingY : mouseY, oldX,
+    detail::LogicalToWindow(movePending ? pendingX : lastX, movePending ? pendingY : lastY, oldX,
                             oldY);
     movePending = true;
     pendingX = x;
@@ -573,9 +532,9 @@ void InjectMouseButton(int button, bool down) {
     e.button.button = static_cast<Uint8>(SdlButton(button));
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    int wx, wy;
-    detail::LogicalToWindow(movePending ? pendingX : mouseX, movePending ? pendingY : mouseY, wx,
-                            wy);
+    int wx, wy, lastX, lastY;
+    pointer.LastPlace(lastX, lastY);
+    detail::LogicalToWindow(movePending ? pendingX : lastX, movePending ? pendingY : lastY, wx, wy);
     e.button.x = wx;
     e.button.y = wy;
     Inject(e);
@@ -586,7 +545,7 @@ void InjectMouseWheel(int steps) {
     if (steps == 0)
         return;
     if (!OwnInjectedEvents()) {
-        Emit(EVENT_MOUSEWHEEL, steps, mouseX, mouseY);
+        EmitWheel(steps);
         return;
     }
     SDL_Event e;

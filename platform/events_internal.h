@@ -1,5 +1,10 @@
 #pragma once
-// What the event queue shares with the timers, the polled input and the key table.
+// What the event queue shares with the timers, the polled input, the key table and the display.
+
+#include "platform/pointer_place_internal.h"
+
+#include <functional>
+#include <memory>
 
 union SDL_Event;
 
@@ -36,11 +41,18 @@ void WatchAudioDevice();
 // The pointer's logical position, kept from every mouse event; off the picture while the
 // pointer is not over the window.
 void LastMousePosition(int& x, int& y);
-// A window about to be shown has the pointer over it only once the window system says so.
+// A window about to change (shown anew, or full screen) has the pointer over it only once the
+// window system says so.
 void PointerOffNewWindow();
-// A window just shown: the pointer is over it where SDL already has it there, on the spot of the
-// picture under it now.
+// A window just shown: the pointer is over it where the window system has it there, on the spot of
+// the picture under it now (TPointerPlace says whose word counts).
 void PointerOverNewWindow();
+// The pointer's place follows a compositor's own word as the watch reads it (null: it cannot be
+// watched), besides SDL's, for as long as the window lives; FollowSdlAlone ends that, before the
+// connection closes.
+void FollowCompositor(std::unique_ptr<TPointerWatch> watch,
+                      std::function<const void*()> windowSurface);
+void FollowSdlAlone();
 // The SDL key symbol (SDL_Keycode) of a key code; 0 for none.
 int SdlKeyFromKeyCode(int key);
 // The key code of a physical key (SDL_Scancode) in the US layout: the fallback for key symbols

@@ -17,6 +17,18 @@
 
 #include <algorithm>
 
+// After a new display the pointer is where the program placed it, the same spot of the picture as
+// before; where the program cannot place it (Wayland), it is only where the display has it now,
+// which is nowhere until the window system tells: no frame draws it, and no button lights, at a
+// place from before the change.
+static void PointerOnNewDisplay(TMousePointer& mouse) {
+    platform::MoveMouse(mouse.x, mouse.y);
+    if (platform::CanPlacePointer())
+        return;
+    mouse.x = platform::MouseX();
+    mouse.y = platform::MouseY();
+}
+
 int TGame::GraphicsCreate() {
     DebugInt = 100;
     if (platform::CountGraphicsModes() <= 0)
@@ -116,7 +128,7 @@ int TGame::ToggleFullScreen() {
         Mouse->x = std::clamp(Mouse->x, 0, ScreenWidth - 1);
         Mouse->y = std::clamp(Mouse->y, 0, ScreenHeight - 1);
     }
-    platform::MoveMouse(Mouse->x, Mouse->y);
+    PointerOnNewDisplay(*Mouse);
     IniUpdate(1);
     FixedRateLogic->Init();
     FixedRateLogic->HistoryClear();
@@ -138,7 +150,7 @@ int TGame::SetDriver(int driver) {
     Driver = driver != 0 ? 1 : 0;
     platform::EndGraphics();
     GraphicsCreate();
-    platform::MoveMouse(Mouse->x, Mouse->y);
+    PointerOnNewDisplay(*Mouse);
     IniUpdate(1);
     FixedRateLogic->Init();
     FixedRateLogic->HistoryClear();

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ protected:
         Reset();
     }
     static void Reset() {
-        detail::SetPointerWatchStandIn(nullptr);
+        detail::FollowSdlAlone();
         DisablePolledInput();
         PollSystem();
         ClearEvents();
@@ -411,57 +412,197 @@ TEST_F(Events, ThePointerIsOffThePictureWhileItIsNotOverTheWindow) {
     ClearEvents();
 }
 
-// On Wayland, where the display watches the compositor's own word of the pointer: a window's new
-// size under a resting pointer leaves SDL's place (and that of a press, which carries none of its
-// own there) on the old window, and some compositors say nothing after it. The pointer is off the
-// picture, a press lands on nothing, until the compositor tells where the pointer is; until SDL
-// reports a move, a press is where the compositor said.
-TEST_F(Events, AfterANewWindowThePointerIsWhereTheCompositorSaidAndNowhereBefore) {
-    detail::TWatchedPointer watch;
-    detail::SetPointerWatchStandIn(&watch);
-    SDL_Event e;
-    // A press and a release at SDL's (x, y): where both were emitted.
-    const auto click = [&e](int x, int y) {
-        ClearEvents();
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+// What a compositor says of the pointer, as a test gives it to the watch, and the marks asked of
+// it.
+struct Compositor {
+    std::vector<detail::TPointerWord> words;
+    int marksAsked = 0;
+};
+
+class WatchOf : public detail::TPointerWatch {
+public:
+    explicit WatchOf(std::shared_ptr<Compositor> compositor) : compositor_(std::move(compositor)) {}
+    void Mark() override { ++compositor_->marksAsked; }
+    void Take(std::vector<detail::TPointerWord>& words) override {
+        words.insert(words.end(), compositor_->words.begin(), compositor_->words.end());
+        compositor_->words.clear();
+    }
+
+private:
+    std::shared_ptr<Compositor> compositor_;
+};
+
+// Where the display watches a compositor's own word of the pointer (Wayland): a window that
+// changes under a resting pointer (shown anew, full screen) leaves SDL's place, and that of a
+// press, which carries none of its own there, on the old window, and some compositors say nothing
+// after it. From the change on, the pointer is where the compositor has said since it saw the
+// change begin (its answer to the watch's mark), and nowhere until it says so: off the picture,
+// where a press lands on nothing. SDL's next move or leave ends that. Where SDL's word alone
+// counts (X11), a change leaves the pointer off the picture until SDL tells, and a press is SDL's.
+TEST_F(Events, AfterAChangeOfTheWindowThePointerIsWhereTheCompositorSaidSinceAndNowhereBefore) {
+    enum Op {
+        SDL_MOVE, // SDL's word, at (x, y) of the window
+        SDL_ENTER,
+        SDL_LEAVE,
+        CHANGE_BEGINS, // the display changes the window
+        CHANGED,       // and shows it
+        SAYS_ENTER,    // the compositor's word, over the window's surface at (x, y)
+        SAYS_ENTER_ELSEWHERE,
+        SAYS_MOTION,
+        SAYS_LEAVE,
+        SAYS_MARK,
+    };
+    struct Step {
+        Op op;
+        int x = 0, y = 0;
+    };
+    constexpr std::pair<int, int> NOWHERE{-1, -1};
+    struct Case {
+        const char* what;
+        bool watched;
+        std::vector<Step> steps;
+        std::pair<int, int> place, press; // SDL presses at 300,200 of the window
+    };
+    const Step change[] = {{CHANGE_BEGINS}, {SAYS_MARK}, {CHANGED}};
+    const auto story = [&change](std::vector<Step> before, std::vector<Step> after) {
+        std::vector<Step> steps = std::move(before);
+        steps.insert(steps.end(), std::begin(change), std::end(change));
+        steps.insert(steps.end(), after.begin(), after.end());
+        return steps;
+    };
+    const std::vector<Step> resting = {{SDL_MOVE, 300, 200}, {SAYS_ENTER, 300, 200}};
+    const Case cases[] = {
+        {"no word after the change (kwin, mutter)", true, story(resting, {}), NOWHERE, NOWHERE},
+        {"a move after it",
+         true,
+         story(resting, {{SAYS_MOTION, 500, 400}}),
+         {500, 400},
+         {500, 400}},
+        {"a move before the change was seen",
+         true,
+         {{SDL_MOVE, 300, 200}, {CHANGE_BEGINS}, {SAYS_MOTION, 250, 250}, {SAYS_MARK}, {CHANGED}},
+         NOWHERE,
+         NOWHERE},
+        {"a move before the mark is answered",
+         true,
+         {{SDL_MOVE, 300, 200}, {CHANGE_BEGINS}, {CHANGED}, {SAYS_ENTER, 250, 250}},
+         NOWHERE,
+         NOWHERE},
+        {"an enter between the answers of two changes",
+         true,
+         {{CHANGE_BEGINS},
+          {CHANGED},
+          {CHANGE_BEGINS},
+          {SAYS_MARK},
+          {SAYS_ENTER, 100, 90},
+          {CHANGED},
+          {SAYS_MARK}},
+         NOWHERE,
+         NOWHERE},
+        {"a pointer the seat gets only after the window showed",
+         true,
+         story({{SDL_MOVE, 300, 200}}, {{SAYS_ENTER, 450, 120}}),
+         {450, 120},
+         {450, 120}},
+        {"a pointer that the seat loses", true,
+         story(resting, {{SAYS_MOTION, 500, 400}, {SAYS_LEAVE}}), NOWHERE, NOWHERE},
+        {"a pointer that the seat loses and gets back",
+         true,
+         story(resting, {{SAYS_MOTION, 500, 400}, {SAYS_LEAVE}, {SAYS_ENTER, 60, 70}}),
+         {60, 70},
+         {60, 70}},
+        {"over another window of the program (a message box)", true,
+         story(resting, {{SAYS_ENTER_ELSEWHERE, 100, 90}}), NOWHERE, NOWHERE},
+        {"SDL's enter, which may bring a place from before", true, story(resting, {{SDL_ENTER}}),
+         NOWHERE, NOWHERE},
+        {"SDL's move, which ends it",
+         true,
+         story(resting, {{SDL_MOVE, 10, 20}}),
+         {10, 20},
+         {300, 200}},
+        {"SDL's leave, which ends it", true, story(resting, {{SDL_LEAVE}}), NOWHERE, {300, 200}},
+        {"SDL's word alone (X11)", false, story({{SDL_MOVE, 300, 200}}, {}), NOWHERE, {300, 200}},
+    };
+    const int windowSurface = 0, boxSurface = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto compositor = std::make_shared<Compositor>();
+        if (c.watched)
+            detail::FollowCompositor(std::make_unique<WatchOf>(compositor),
+                                     [&windowSurface] { return &windowSurface; });
+        else
+            detail::FollowSdlAlone();
+        SDL_Event e;
+        const auto sdl = [&e](Uint32 type, Uint8 windowEvent = 0) {
             std::memset(&e, 0, sizeof e);
             e.type = type;
+            e.window.event = windowEvent;
+        };
+        const auto says = [&compositor](detail::TPointerWord::Kind kind, const void* surface,
+                                        int x = 0, int y = 0) {
+            compositor->words.push_back({kind, surface, x, y});
+        };
+        using Kind = detail::TPointerWord::Kind;
+        int marks = 0;
+        for (const Step& step : c.steps) {
+            switch (step.op) {
+            case SDL_MOVE:
+                SdlMotion(step.x, step.y);
+                break;
+            case SDL_ENTER:
+            case SDL_LEAVE:
+                sdl(SDL_WINDOWEVENT,
+                    step.op == SDL_ENTER ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE);
+                detail::TranslateSdlEvent(e);
+                break;
+            case CHANGE_BEGINS:
+                detail::PointerOffNewWindow();
+                ++marks;
+                break;
+            case CHANGED:
+                detail::PointerOverNewWindow();
+                break;
+            case SAYS_ENTER:
+                says(Kind::ENTER, &windowSurface, step.x, step.y);
+                break;
+            case SAYS_ENTER_ELSEWHERE:
+                says(Kind::ENTER, &boxSurface, step.x, step.y);
+                break;
+            case SAYS_MOTION:
+                says(Kind::MOTION, nullptr, step.x, step.y);
+                break;
+            case SAYS_LEAVE:
+                says(Kind::LEAVE, nullptr);
+                break;
+            case SAYS_MARK:
+                says(Kind::MARK, nullptr);
+                break;
+            }
+            PollSystem();
+        }
+        EXPECT_EQ(compositor->marksAsked, c.watched ? marks : 0);
+
+        const auto where = [NOWHERE](int x, int y) {
+            return x >= 0 && x < 800 && y >= 0 && y < 600 ? std::pair{x, y} : NOWHERE;
+        };
+        EXPECT_EQ(where(MouseX(), MouseY()), c.place) << MouseX() << "," << MouseY();
+        ClearEvents();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            sdl(type);
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
+            e.button.x = 300;
+            e.button.y = 200;
             detail::TranslateSdlEvent(e);
         }
-        const std::vector<TEvent> events = Drain();
-        EXPECT_EQ(events.size(), 2u);
-        if (events.size() != 2)
-            return std::pair{-1, -1};
-        EXPECT_TRUE(events[0].id == EVENT_MOUSEDOWN && events[1].id == EVENT_MOUSEUP);
-        EXPECT_TRUE(events[0].x == events[1].x && events[0].y == events[1].y)
-            << "pressed at " << events[0].x << "," << events[0].y << ", released at " << events[1].x
-            << "," << events[1].y;
-        return std::pair{events[1].x, events[1].y};
-    };
-    const auto onThePicture = [](int x, int y) { return x >= 0 && x < 800 && y >= 0 && y < 600; };
-
-    SdlMotion(300, 200);
-    detail::PointerOffNewWindow();
-    detail::PointerOverNewWindow();
-    PollSystem();
-    EXPECT_FALSE(onThePicture(MouseX(), MouseY())) << MouseX() << "," << MouseY();
-    const auto [pressX, pressY] = click(300, 200);
-    EXPECT_FALSE(onThePicture(pressX, pressY)) << pressX << "," << pressY;
-    EXPECT_FALSE(onThePicture(MouseX(), MouseY())) << MouseX() << "," << MouseY();
-
-    watch = {.news = true, .over = true, .x = 500, .y = 400};
-    PollSystem();
-    EXPECT_EQ(MouseX(), 500);
-    EXPECT_EQ(MouseY(), 400);
-    EXPECT_EQ(click(300, 200), std::pair(500, 400));
-
-    // SDL's own word again: SDL's place is the pointer's.
-    SdlMotion(10, 20);
-    EXPECT_EQ(click(30, 40), std::pair(30, 40));
-    ClearEvents();
+        std::vector<TEvent> presses = Drain();
+        std::erase_if(presses, [](const TEvent& p) { return p.id == EVENT_MOUSEMOVE; });
+        ASSERT_EQ(presses.size(), 2u);
+        for (const TEvent& p : presses)
+            EXPECT_EQ(where(p.x, p.y), c.press)
+                << (p.id == EVENT_MOUSEDOWN ? "pressed" : "released") << " at " << p.x << ","
+                << p.y;
+        detail::FollowSdlAlone();
+    }
 }
 
 // SIGINT, SIGTERM and SIGHUP each ask the program to end: one EVENT_APPTERMINATE at the next poll,

@@ -9,7 +9,9 @@
 // after the move (sway): the game takes the place from the compositor's own word. Other
 // compositors (kwin, mutter) say nothing at all of the pointer after a switch: the test then
 // withholds weston's word from the display's own watch too, and the game draws no pointer, and a
-// press lands on nothing, until the next move. Each case runs in a process of its own, the test
+// press lands on nothing, until the next move; so also where the seat got its pointer only after
+// the window opened, and lost it and got it back (a mouse plugged in later, or one asleep), which
+// the test plays to the display's own watch. Each case runs in a process of its own, the test
 // binary run again for it alone: the compositor must stand before the process opens a display.
 // Besides, the display's own watch of the pointer (for a compositor that sends a move without
 // ending its frame, which SDL 3 then holds back) is checked on its own against where the
@@ -42,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -118,6 +121,58 @@ const wl_pointer_listener silenceable = [] {
     return listener;
 }();
 
+// The seat of the display's own watch (of version 3, as its pointer), whose pointer the test takes
+// away and gives back as a compositor tells of a mouse plugged in or out: the seat's capabilities
+// pass through the test's listener, which hides the pointer from the watch while
+// seatPointerHidden holds.
+std::atomic<bool> seatPointerHidden{false};
+struct WatchSeat {
+    wl_seat* seat = nullptr;
+    const wl_seat_listener* listener = nullptr;
+    void* data = nullptr;
+    uint32_t capabilities = 0; // as the compositor said them last
+};
+std::optional<WatchSeat> watchSeat;
+
+const wl_seat_listener hidingSeat = {
+    .capabilities =
+        [](void* data, wl_seat* seat, uint32_t capabilities) {
+            const wl_seat_listener* watch = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(watchListenersLock);
+                watchSeat->capabilities = capabilities;
+                watch = watchSeat->listener;
+            }
+            if (seatPointerHidden)
+                capabilities &= ~WL_SEAT_CAPABILITY_POINTER;
+            watch->capabilities(data, seat, capabilities);
+        },
+    .name =
+        [](void* data, wl_seat* seat, const char* name) {
+            const wl_seat_listener* watch = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(watchListenersLock);
+                watch = watchSeat->listener;
+            }
+            watch->name(data, seat, name);
+        },
+};
+
+// The watch's seat has a pointer from now on, or none, as the compositor would say; in the thread
+// that runs the game, which reads the watch's words.
+void SeatHasPointer(bool has) {
+    std::optional<WatchSeat> seat;
+    {
+        std::lock_guard<std::mutex> lock(watchListenersLock);
+        seat = watchSeat;
+    }
+    ASSERT_TRUE(seat) << "the display watches no seat";
+    seatPointerHidden = !has;
+    const uint32_t capabilities = has ? seat->capabilities | WL_SEAT_CAPABILITY_POINTER
+                                      : seat->capabilities & ~WL_SEAT_CAPABILITY_POINTER;
+    seat->listener->capabilities(seat->data, seat->seat, capabilities);
+}
+
 } // namespace
 
 extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(void), void* data) {
@@ -128,6 +183,14 @@ extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(vo
         std::fprintf(stderr, "no wl_proxy_add_listener in the Wayland client library: %s\n",
                      dlerror());
         std::abort();
+    }
+    if (std::strcmp(wl_proxy_get_class(proxy), wl_seat_interface.name) == 0 &&
+        wl_proxy_get_version(proxy) == 3) {
+        std::lock_guard<std::mutex> lock(watchListenersLock);
+        watchSeat = WatchSeat{reinterpret_cast<wl_seat*>(proxy),
+                              reinterpret_cast<const wl_seat_listener*>(implementation), data};
+        implementation =
+            reinterpret_cast<void (**)(void)>(const_cast<wl_seat_listener*>(&hidingSeat));
     }
     if (std::strcmp(wl_proxy_get_class(proxy), wl_pointer_interface.name) == 0 &&
         wl_proxy_get_version(proxy) == 3) {
@@ -346,9 +409,12 @@ void PlayWithoutMoves() {
 // compositor after it: the game's pointer is nowhere, and a press lands on nothing, until the next
 // move, however well the place from before the switch would fit on the new picture. The pointer
 // rests where the place it has on the window, read as one on the full-screen picture, is on a
-// button: a press there would act.
-void PlaySwitchWithNoWordAfterIt() {
+// button: a press there would act. No frame from the switch to the move draws the pointer. With
+// latePointer, the seat has no pointer for the display's watch when the game starts: it comes once
+// the title shows, goes, and comes back.
+void PlaySwitchWithNoWordAfterIt(bool latePointer) {
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    seatPointerHidden = latePointer;
     NestedWeston* weston = OpenCompositor();
     if (!weston)
         return;
@@ -363,18 +429,30 @@ void PlaySwitchWithNoWordAfterIt() {
         return x < 0 || x >= LOGICAL_W || y < 0 || y >= LOGICAL_H;
     };
 
+    // Every frame from the switch on until the move: where the game drew its pointer, if anywhere.
+    auto checkFrames = std::make_shared<bool>(false);
+    auto drawnAt = std::make_shared<std::vector<Point>>();
+
     ShellDriver driver;
     ProgramScript script(COMPOSITOR_FRAMES + 100);
-    script.Await("title", &TitleScreen)
-        .Check("on Wayland, a move onto the window",
-               [weston] {
-                   ASSERT_FALSE(platform::CanPlacePointer())
-                       << "the game's display is not on the compositor";
-                   // A compositor need not tell of a window shown under a pointer at rest.
-                   weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
-                   weston->MovePointer(FIRST.x, FIRST.y);
-               })
-        .Then("the pointer over the window", Settled(COMPOSITOR_FRAMES))
+    script.onFrame = [checkFrames, drawnAt, nowhere] {
+        if (*checkFrames && platform::GraphicsFullScreen() && Game->Mouse->Active &&
+            !nowhere(Game->Mouse->x, Game->Mouse->y))
+            drawnAt->push_back({Game->Mouse->x, Game->Mouse->y});
+    };
+    script.Await("title", &TitleScreen).Check("on Wayland, a move onto the window", [weston] {
+        ASSERT_FALSE(platform::CanPlacePointer()) << "the game's display is not on the compositor";
+        // A compositor need not tell of a window shown under a pointer at rest.
+        weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
+        weston->MovePointer(FIRST.x, FIRST.y);
+    });
+    if (latePointer)
+        script.Check("the seat's pointer comes", [] { SeatHasPointer(true); })
+            .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 10; })
+            .Check("the seat's pointer goes", [] { SeatHasPointer(false); })
+            .Then("frames meanwhile", [frames = 0]() mutable { return ++frames > 10; })
+            .Check("the seat's pointer comes back", [] { SeatHasPointer(true); });
+    script.Then("the pointer over the window", Settled(COMPOSITOR_FRAMES))
         .Check("where the window is, the pointer to rest where a button is in full screen",
                [origin, rest, weston] {
                    ASSERT_TRUE(OnThePicture()) << Where();
@@ -405,7 +483,7 @@ void PlaySwitchWithNoWordAfterIt() {
         .Then("the pointer at rest there",
               [rest, frames = 0]() mutable { return Near(*rest) || ++frames > COMPOSITOR_FRAMES; })
         .Check("no word of the pointer after this, SDL's place and presses kept where they are",
-               [withheld, rest] {
+               [withheld, rest, checkFrames] {
                    ASSERT_TRUE(Near(*rest))
                        << Where() << ", the real pointer at " << rest->x << "," << rest->y;
                    int x = 0, y = 0;
@@ -419,6 +497,7 @@ void PlaySwitchWithNoWordAfterIt() {
                    withheld->stalePresses = true;
                    silencedEvents = 0;
                    watchSilenced = true;
+                   *checkFrames = true;
                })
         .Key(platform::KEY_ENTER, platform::KEY_LALT)
         .Then("in full screen, the compositor's word of the pointer come and withheld",
@@ -461,7 +540,14 @@ void PlaySwitchWithNoWordAfterIt() {
                                nowhere(platform::MouseX(), platform::MouseY()))
                        << Where() << " after the press";
                })
-        .Check("the first move", [weston, moved] { weston->MovePointer(moved.x, moved.y); })
+        .Check("the first move",
+               [weston, moved, checkFrames, drawnAt] {
+                   *checkFrames = false;
+                   for (const Point& p : *drawnAt)
+                       ADD_FAILURE() << "a frame in full screen drew the pointer at " << p.x << ","
+                                     << p.y << " before the compositor said where it is";
+                   weston->MovePointer(moved.x, moved.y);
+               })
         .Then("the pointer there",
               [moved, frames = 0]() mutable {
                   return Near(OnFullScreen(moved)) || ++frames > COMPOSITOR_FRAMES;
@@ -494,7 +580,8 @@ void UseCompositor(const NestedWeston& weston) {
 }
 
 // A window of SDL's, with a pointer of our own watched on SDL's connection: what the compositor
-// tells of the pointer over the window, as it moves in, about and out, whatever SDL makes of it.
+// tells of the pointer over the window, as it moves in, about and out, whatever SDL makes of it,
+// and in its order: a mark comes after what the compositor said before it.
 void WatchThePointer() {
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
     auto desktop = std::make_unique<PrivateDesktop>(OUTPUT_W, OUTPUT_H, false);
@@ -514,14 +601,18 @@ void WatchThePointer() {
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info)) << SDL_GetError();
     ASSERT_EQ(info.subsystem, SDL_SYSWM_WAYLAND);
+    using platform::detail::TPointerWord;
     auto watch = std::make_unique<platform::detail::TWaylandPointer>(info.info.wl.display);
-    ASSERT_TRUE(watch->Watching()) << "no seat with a pointer on the compositor";
+    ASSERT_TRUE(watch->Listening()) << "the watch has no queue on SDL's connection";
     SDL_ShowWindow(window);
 
-    // Until the watch says the pointer is where `wanted` has it (or SDL has shown the window a
-    // while): SDL reads the connection, the watch takes what came for it.
+    // Until the watch's words say the pointer is where `wanted` has it (or SDL has shown the window
+    // a while): SDL reads the connection, the watch takes what came for it. All the words since
+    // the last mark are kept in `words`.
     bool over = false, news = false;
     Point at{-1, -1};
+    const void* entered = nullptr;
+    std::vector<TPointerWord> words;
     const auto await = [&](const auto& wanted) {
         news = false;
         for (int frame = 0; frame < COMPOSITOR_FRAMES; ++frame) {
@@ -531,11 +622,22 @@ void WatchThePointer() {
                 SDL_UpdateWindowSurface(window);
             }
             SDL_PumpEvents();
-            news = watch->Update() || news;
+            const size_t before = words.size();
+            watch->Take(words);
+            for (size_t i = before; i < words.size(); ++i) {
+                const TPointerWord& word = words[i];
+                news = news || word.kind != TPointerWord::Kind::MARK;
+                if (word.kind == TPointerWord::Kind::ENTER)
+                    entered = word.surface;
+                else if (word.kind == TPointerWord::Kind::LEAVE)
+                    entered = nullptr;
+                if (word.kind == TPointerWord::Kind::ENTER ||
+                    word.kind == TPointerWord::Kind::MOTION)
+                    at = {word.x, word.y};
+            }
             // The window's surface as it is now, as the game asks: SDL 2.32 makes the window
             // anew for the picture's framebuffer.
-            over =
-                SDL_GetWindowWMInfo(window, &info) && watch->Over(info.info.wl.surface, at.x, at.y);
+            over = entered && SDL_GetWindowWMInfo(window, &info) && entered == info.info.wl.surface;
             if (wanted())
                 return;
             SDL_Delay(10);
@@ -590,8 +692,9 @@ void WatchThePointer() {
     await([&] { return exactlyAt(back); });
     EXPECT_TRUE(exactlyAt(back)) << where() << ", the real pointer at " << back.x << "," << back.y;
 
-    // A place the compositor gave before the watch forgot it is none, though the watch takes it
-    // only after: SDL has read it from the connection (its own place moved), the watch not yet.
+    // A place the compositor gave before a mark comes before it, though the watch takes it only
+    // after the mark is asked for: SDL has read it from the connection (its own place moved), the
+    // watch not yet.
     const Point before{back.x + 30, back.y + 20};
     weston->MovePointer(origin.x + before.x, origin.y + before.y);
     Point sdls{-1, -1};
@@ -604,16 +707,30 @@ void WatchThePointer() {
     ASSERT_TRUE(sdls.x == before.x && sdls.y == before.y)
         << "SDL has the pointer at " << sdls.x << "," << sdls.y << ", the real one at " << before.x
         << "," << before.y;
-    watch->ForgetPlace();
-    frames = 0;
-    await([&] { return ++frames >= 20; });
-    EXPECT_FALSE(over) << where() << ": a place given before the watch forgot it";
-    // What the compositor says after it is the place.
+    words.clear();
+    watch->Mark();
+    const auto marked = [&] {
+        return std::find_if(words.begin(), words.end(), [](const TPointerWord& word) {
+            return word.kind == TPointerWord::Kind::MARK;
+        });
+    };
+    await([&] { return marked() != words.end(); });
+    ASSERT_NE(marked(), words.end()) << "no answer to the mark";
+    const auto said = [&](const Point& p) {
+        return std::find_if(words.begin(), words.end(), [&p](const TPointerWord& word) {
+            return word.kind == TPointerWord::Kind::MOTION && word.x == p.x && word.y == p.y;
+        });
+    };
+    EXPECT_LT(said(before), marked()) << "the move to " << before.x << "," << before.y
+                                      << " is not among the words before the mark";
+    // What the compositor says after it comes after the mark.
     const Point after{back.x - 20, back.y + 10};
     weston->MovePointer(origin.x + after.x, origin.y + after.y);
     await([&] { return exactlyAt(after); });
     EXPECT_TRUE(exactlyAt(after)) << where() << ", the real pointer at " << after.x << ","
                                   << after.y;
+    EXPECT_TRUE(said(after) != words.end() && said(after) > marked())
+        << "the move to " << after.x << "," << after.y << " is not among the words after the mark";
 
     watch.reset();
     SDL_DestroyWindow(window);
@@ -641,7 +758,16 @@ TEST(PointerOnWayland, IsWhereTheRealOneIsAfterAnEnterAndASwitchWithNoMoveAfterT
 TEST(PointerOnWayland, IsNowhereAfterASwitchWithNoWordOfItUntilItMoves) {
     EXPECT_EXIT(
         {
-            PlaySwitchWithNoWordAfterIt();
+            PlaySwitchWithNoWordAfterIt(false);
+            testing_support::EndOwnProcess();
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PointerOnWayland, IsNowhereAfterASwitchWithNoWordOfItWhereTheSeatGotItsPointerLate) {
+    EXPECT_EXIT(
+        {
+            PlaySwitchWithNoWordAfterIt(true);
             testing_support::EndOwnProcess();
         },
         testing::ExitedWithCode(0), "");
