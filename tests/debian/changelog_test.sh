@@ -10,10 +10,24 @@ src=$1 version=$2 name=$3
 changelog="$src/debian/changelog" control="$src/debian/control"
 failed=0
 
-# field NAME: a field of the changelog's top entry.
-field() {
-    dpkg-parsechangelog -l "$changelog" -S "$1" 2>&1
-}
+# The changelog, read once for every check below: each entry's source package and version, the top
+# entry's first. Starting dpkg-parsechangelog costs far more than its reading, and the version check
+# test runs this script once for each of its cases. What it warns of fails the check.
+warnings=$(mktemp)
+trap 'rm -f "$warnings"' EXIT
+entries=$(dpkg-parsechangelog -l "$changelog" --format rfc822 --all 2>"$warnings")
+status=$?
+if [[ $status -ne 0 || -s $warnings ]]; then
+    echo "FAILED: dpkg-parsechangelog on $changelog: status $status: $(<"$warnings")"
+    failed=1
+fi
+sources=() versions=()
+while IFS= read -r line; do
+    case $line in
+        Source:*) sources+=("${line#Source: }") ;;
+        Version:*) versions+=("${line#Version: }") ;;
+    esac
+done <<<"$entries"
 # check WHAT EXPECTED ACTUAL
 check() {
     if [[ "$2" == "$3" ]]; then
@@ -24,7 +38,7 @@ check() {
     fi
 }
 
-upstream=$(field Version)
+upstream=${versions[0]:-}
 upstream=${upstream#*:}
 [[ $upstream != *-* ]] || upstream=${upstream%-*}
 # A snapshot's is its version's with the snapshot's date, time of day and tree after it
@@ -43,14 +57,16 @@ if [[ ! -f $metainfo ]]; then
     echo "FAILED: no metainfo $metainfo"
     failed=1
 fi
-listed=$(sed -n 's/^ *<release version="\([^"@]*\)".*/\1/p' "$metainfo" 2>/dev/null)
-declare -A seen=()
-while read -r earlier; do
+declare -A listed=() seen=()
+while read -r release; do
+    listed[$release]=1
+done < <(sed -n 's/^ *<release version="\([^"@]*\)".*/\1/p' "$metainfo" 2>/dev/null)
+for earlier in "${versions[@]}"; do
     earlier=${earlier#*:}
     [[ $earlier != *-* ]] || earlier=${earlier%-*}
     [[ $earlier != "$upstream" && $earlier != "$version" && -z ${seen[$earlier]:-} ]] || continue
     seen[$earlier]=1
-    if grep -qxF "$earlier" <<<"$listed"; then
+    if [[ -n ${listed[$earlier]:-} ]]; then
         echo "ok: the metainfo lists the release $earlier"
     else
         echo "FAILED: debian/changelog has the release $earlier, which the metainfo does not list:" \
@@ -58,8 +74,8 @@ while read -r earlier; do
              "CMakeLists.txt) below the line of @PROJECT_VERSION@ in assets/desktop/metainfo.xml.in"
         failed=1
     fi
-done < <(dpkg-parsechangelog -l "$changelog" --format rfc822 --all | sed -n 's/^Version: *//p')
-check "source package in the changelog" "$name" "$(field Source)"
+done
+check "source package in the changelog" "$name" "${sources[0]:-}"
 check "source package in debian/control" "$name" "$(sed -n 's/^Source: *//p' "$control")"
 check "binary package in debian/control" "$name" "$(sed -n 's/^Package: *//p' "$control")"
 exit $failed

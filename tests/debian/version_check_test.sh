@@ -12,6 +12,10 @@ cp -r "$src/debian" "$src/CMakeLists.txt" "$work/"
 mkdir -p "$work/assets/desktop"
 cp "$src/assets/desktop/metainfo.xml.in" "$work/assets/desktop/"
 name=$(sed -n '1s/ .*//p' "$work/debian/changelog")
+# dpkg-buildpackage runs debian/rules with the entry's date in SOURCE_DATE_EPOCH, which the cases
+# leave as it is: read once here, not by every case's debian/rules (pkg-info.mk).
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/debian/changelog" -S Timestamp)
+export SOURCE_DATE_EPOCH
 failed=0
 
 # case CHANGELOG_VERSION EXPECTED(go|stop)
