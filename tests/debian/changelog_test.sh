@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# changelog_test.sh SOURCE_DIR VERSION PACKAGE_NAME: the project's version and package name, as the
-# build states them, agree with what debian/ keeps by hand: the upstream part of the version of
-# debian/changelog's top entry (less an epoch and the Debian revision, which Debian changes on its
-# own; the entry's date is the Debian upload's, not the release's) and the names in
+# changelog_test.sh SOURCE_DIR VERSION PACKAGE_NAME [release]: the project's version and package
+# name, as the build states them, agree with what debian/ keeps by hand: the upstream part of the
+# version of debian/changelog's top entry (less an epoch and the Debian revision, which Debian
+# changes on its own; the entry's date is the Debian upload's, not the release's) and the names in
 # debian/control; and the metainfo lists each earlier release the changelog has. scripts/package
-# runs it too, before it builds.
+# runs it too, before it builds, with "release" where the sources are those VERSION was released
+# with: the top entry is then to be uploaded, and must name a distribution, not UNRELEASED (what
+# dch writes for an entry not finished), which the archive refuses. Between releases the entry may
+# say UNRELEASED: a snapshot is not uploaded.
 set -uo pipefail
-src=$1 version=$2 name=$3
+src=$1 version=$2 name=$3 release=${4:-}
 changelog="$src/debian/changelog" control="$src/debian/control"
 failed=0
 
@@ -59,6 +62,17 @@ while read -r earlier; do
         failed=1
     fi
 done < <(dpkg-parsechangelog -l "$changelog" --format rfc822 --all | sed -n 's/^Version: *//p')
+if [[ $release == release ]]; then
+    distribution=$(field Distribution)
+    if [[ " $distribution " == *" UNRELEASED "* || -z $distribution ]]; then
+        echo "FAILED: debian/changelog's top entry, for the release $version, is for the" \
+             "distribution '$distribution', which the archive refuses: name it (dch -r, or dch" \
+             "--distribution unstable) and commit"
+        failed=1
+    else
+        echo "ok: the release's entry is for $distribution"
+    fi
+fi
 check "source package in the changelog" "$name" "$(field Source)"
 check "source package in debian/control" "$name" "$(sed -n 's/^Source: *//p' "$control")"
 check "binary package in debian/control" "$name" "$(sed -n 's/^Package: *//p' "$control")"
