@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# changelog_test.sh SOURCE_DIR VERSION PACKAGE_NAME: the project's version and package name, as the
-# build states them, agree with what debian/ keeps by hand: the upstream part of the version of
-# debian/changelog's top entry (less an epoch and the Debian revision, which Debian changes on its
-# own; the entry's date is the Debian upload's, not the release's) and the names in
+# changelog_test.sh SOURCE_DIR VERSION PACKAGE_NAME [release]: the project's version and package
+# name, as the build states them, agree with what debian/ keeps by hand: the upstream part of the
+# version of debian/changelog's top entry (less an epoch and the Debian revision, which Debian
+# changes on its own; the entry's date is the Debian upload's, not the release's) and the names in
 # debian/control; and the metainfo lists each earlier release the changelog has. scripts/package
-# runs it too, before it builds.
+# runs it too, before it builds, with "release" where the sources are those VERSION was released
+# with: the top entry is then one to upload, and a warning says where it names no distribution but
+# UNRELEASED (what dch writes for an entry not finished), which the archive refuses. Only a
+# warning: every entry dch makes is to build, a Debian revision not finished yet among them.
 set -uo pipefail
-src=$1 version=$2 name=$3
+src=$1 version=$2 name=$3 upload=${4:-}
 changelog="$src/debian/changelog" control="$src/debian/control"
 failed=0
 
@@ -21,11 +24,12 @@ if [[ $status -ne 0 || -s $warnings ]]; then
     echo "FAILED: dpkg-parsechangelog on $changelog: status $status: $(<"$warnings")"
     failed=1
 fi
-sources=() versions=()
+sources=() versions=() distributions=()
 while IFS= read -r line; do
     case $line in
         Source:*) sources+=("${line#Source: }") ;;
         Version:*) versions+=("${line#Version: }") ;;
+        Distribution:*) distributions+=("${line#Distribution: }") ;;
     esac
 done <<<"$entries"
 # check WHAT EXPECTED ACTUAL
@@ -58,8 +62,8 @@ if [[ ! -f $metainfo ]]; then
     failed=1
 fi
 declare -A listed=() seen=()
-while read -r release; do
-    listed[$release]=1
+while read -r listedVersion; do
+    listed[$listedVersion]=1
 done < <(sed -n 's/^ *<release version="\([^"@]*\)".*/\1/p' "$metainfo" 2>/dev/null)
 for earlier in "${versions[@]}"; do
     earlier=${earlier#*:}
@@ -75,6 +79,16 @@ for earlier in "${versions[@]}"; do
         failed=1
     fi
 done
+if [[ $upload == release ]]; then
+    distribution=${distributions[0]:-}
+    if [[ -z $distribution || " $distribution " == *" UNRELEASED "* ]]; then
+        echo "warning: debian/changelog's top entry, for the release $version, is for the" \
+             "distribution '$distribution', which the archive refuses: finish it (dch -r, or dch" \
+             "--distribution unstable) and commit before the upload"
+    else
+        echo "ok: the release's entry is for $distribution"
+    fi
+fi
 check "source package in the changelog" "$name" "${sources[0]:-}"
 check "source package in debian/control" "$name" "$(sed -n 's/^Source: *//p' "$control")"
 check "binary package in debian/control" "$name" "$(sed -n 's/^Package: *//p' "$control")"

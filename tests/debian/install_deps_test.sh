@@ -6,8 +6,10 @@
 # profiles of DEB_BUILD_PROFILES and nocheck where DEB_BUILD_OPTIONS says it. A machine that has
 # everything calls no apt; without root it goes through sudo, and where that cannot install (no
 # sudo, or sudo refuses) it names the command that does; apt's own failure, as root or through
-# sudo, is said with its status, without that command; in a tree without debian/ the tests'
-# packages alone are installed and a package build is refused at once.
+# sudo, is said with its status, without that command, and an archive out of reach (apt-get update
+# warning of the sources it could not fetch, or failing on them) as such, naming those sources; in
+# a tree without debian/ the tests' packages alone are installed and a package build is refused at
+# once.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
@@ -24,7 +26,7 @@ printf 'Source: example\nBuild-Depends: the-stand-in-reads-none\n' >"$with/debia
 # The stand-ins, and of the real tools only what the scripts need besides bash's builtins.
 bin=$work/bin
 mkdir "$bin" "$work/sudo"
-for tool in bash sed dirname; do
+for tool in bash sed dirname mktemp tee rm; do
     ln -s "$(command -v "$tool")" "$bin/"
 done
 stub() {
@@ -35,10 +37,25 @@ stub "$bin/dpkg-query" '[[ " $STUB_MISSING " == *" ${!#} "* ]] && exit 1; echo "
 stub "$bin/dpkg-checkbuilddeps" 'echo "dpkg-checkbuilddeps $*" >>"$STUB_LOG"
 [[ -z $STUB_UNMET ]] && exit 0
 echo "dpkg-checkbuilddeps: error: Unmet build dependencies: $STUB_UNMET" >&2; exit 1'
-# apt-get fails as apt does (status 100) at the command STUB_APT_FAILS names; sudo runs the command
-# it is given unless it refuses, as without a password to ask for (status 1).
+# apt-get fails as apt does (status 100) at the command STUB_APT_FAILS names first. Where it names
+# "unreachable" too, the archive is out of reach: update says what it could not fetch, warning as
+# apt does (or failing on it, where update is the command that fails), and an install finds no
+# package. sudo runs the command it is given unless it refuses, as without a password to ask for
+# (status 1).
 stub "$bin/apt-get" 'echo "${STUB_VIA:+$STUB_VIA }apt-get $*" >>"$STUB_LOG"
-[[ $1 != "$STUB_APT_FAILS" ]] || { echo "E: the stand-in fails at $1" >&2; exit 100; }'
+if [[ " $STUB_APT_FAILS " == *" unreachable "* ]]; then
+    level=W
+    [[ ${STUB_APT_FAILS%% *} != update ]] || level=E
+    [[ $1 == update ]] && for suite in bookworm bookworm-updates; do
+        echo "Err:1 http://archive.example/debian $suite InRelease"
+        echo "$level: Failed to fetch http://archive.example/debian/dists/$suite/InRelease " \
+            "Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection" \
+            "refused)" >&2
+    done
+    [[ $1 == update || $1 != "${STUB_APT_FAILS%% *}" ]] ||
+        { echo "E: Unable to locate package ${!#}" >&2; exit 100; }
+fi
+[[ $1 != "${STUB_APT_FAILS%% *}" ]] || { echo "E: the stand-in fails at $1" >&2; exit 100; }'
 stub "$bin/id" 'echo "$STUB_UID"'
 stub "$work/sudo/sudo" '[[ $STUB_SUDO != refuses ]] || {
     echo "sudo $*" >>"$STUB_LOG"; echo "sudo: a password is required" >&2; exit 1; }
@@ -51,7 +68,7 @@ build_dep="build-dep -y -q --no-install-recommends"
 # tree (with/without debian/) | uid | sudo (yes/no/refuses) | the apt-get command that fails |
 # packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES |
 # arguments | status | the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the
-# output | a part the output must not have
+# output (@N@: a line break) | a part the output must not have
 while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles args status calls says \
     unsaid; do
     [[ -n $tree ]] || continue
@@ -70,6 +87,7 @@ while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles arg
     calls=${calls//@T@/$t}
     calls=${calls//@Q@/$quoted}
     says=${says//@Q@/$quoted}
+    says=${says//@N@/$'\n'}
     name="$args in the tree $tree debian/, uid $uid, sudo $sudo, apt fails at '$apt_fails',"
     name+=" missing '$missing', unmet"
     name+=" '$unmet', options '$options', profiles '$profiles'"
@@ -99,5 +117,8 @@ with|0|no||||||--list package|0||build-essential dpkg-dev lintian git
 with|1000|yes|update|dpkg-dev lintian||||package|100|sudo apt-get update -q|install-deps: sudo apt-get update -q failed (status 100)|run as root
 with|0|no|install|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|install-deps: apt-get $install lintian failed (status 100)|run as root
 with|1000|refuses||lintian||||package|1|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|install-deps: sudo refused to run apt-get update -q (status 1)
+with|0|no|install unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|E: Unable to locate package lintian@N@install-deps: the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@  http://archive.example/debian/dists/bookworm-updates/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@install-deps: apt-get $install lintian failed (status 100), without apt's lists|run as root
+with|1000|yes|update unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@  http://archive.example/debian/dists/bookworm-updates/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@install-deps: sudo apt-get update -q failed (status 100), without apt's lists|run as root
+with|0|no|none unreachable|lintian||||package|0|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|W: Failed to fetch|could not be reached
 CASES
 exit $failed

@@ -6,12 +6,17 @@
 # a snapshot after it, named by its date, time of day and tree, alike from all three, and cannot
 # be recorded as the release; later commits of one day give rising snapshot versions; a new version
 # not yet recorded is a snapshot before it, until it is. A download unpacked inside another git
-# repository is a download all the same; changes not committed are named. The scripts run in the
-# caller's time zone and locale, which must change nothing.
+# repository is a download all the same; changes not committed are named. With git's variables of
+# another repository in the environment (as a git hook or alias of it exports them) a clone and a
+# download still give their own tarball, and that repository is left as it was. The scripts run in
+# the caller's time zone and locale, which must change nothing.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The test's own git works on the test's repositories, whatever repository the caller's is on.
+# shellcheck disable=SC2046 # the names, split
+unset $(git rev-parse --local-env-vars)
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.org
 export GIT_COMMITTER_NAME=test GIT_COMMITTER_EMAIL=test@example.org
 export GIT_CONFIG_NOSYSTEM=1 HOME=$work/home
@@ -43,13 +48,23 @@ commit() {
     GIT_AUTHOR_DATE="$1" GIT_COMMITTER_DATE="$1" git -C "$project" commit -q -m "$2"
 }
 commit "2026-11-14T10:00:00Z" "1.0.1"
+# Another repository, with files and an index of its own.
+other=$work/other
+mkdir -p "$other"
+printf 'notes\n' >"$other/notes.txt"
+git -C "$other" init -q
+git -C "$other" add -A
+git -C "$other" commit -q -m "other"
+other_head=$(git -C "$other" rev-parse HEAD)
 
-# tarballs STEP: the tarball from a clone, a shallow clone and a download of the last commit,
-# which must be one name and one content; sets NAME and SUM.
+# tarballs STEP: the tarball from a clone, a shallow clone and a download of the last commit, also
+# with git's variables of the other repository in the environment, which must be one name and one
+# content; the other repository stays as it was. Sets NAME and SUM.
 tarballs() {
-    local kind dir sums=() names=()
-    for kind in clone shallow download; do
-        dir=$work/$1-$kind
+    local kind environment dir sums=() names=() n=0
+    while read -r kind environment; do
+        n=$((n + 1))
+        dir=$work/$1-$n-$kind
         mkdir -p "$dir/out"
         case $kind in
             clone) git clone -q "$project" "$dir/tree" ;;
@@ -62,16 +77,31 @@ tarballs() {
                 ;;
         esac
         local path
-        path=$("$dir/tree/scripts/upstream-tarball" "$dir/out" 2>"$dir/err") ||
-            { fail "$1: $kind: upstream-tarball failed: $(cat "$dir/err")"; return; }
+        # shellcheck disable=SC2086 # the variables, split
+        path=$(env $environment "$dir/tree/scripts/upstream-tarball" "$dir/out" 2>"$dir/err") ||
+            { fail "$1: $kind $environment: upstream-tarball failed: $(cat "$dir/err")"; continue; }
+        [[ $(cat "$dir/err") != *"not committed"* ]] ||
+            fail "$1: $kind $environment: changes not committed, it says: $(cat "$dir/err")"
+        [[ -z $(git -C "$other" status --porcelain 2>&1) &&
+            $(git -C "$other" rev-parse HEAD) == "$other_head" ]] ||
+            fail "$1: $kind $environment: the other repository was changed"
         names+=("$(basename "$path")")
         sums+=("$(sha256sum <"$path")")
-    done
-    NAME=${names[0]} SUM=${sums[0]} LAST=$path
-    [[ ${names[1]} == "$NAME" && ${names[2]} == "$NAME" ]] ||
-        fail "$1: the names differ: clone, shallow clone, download: ${names[*]}"
-    [[ ${sums[1]} == "$SUM" && ${sums[2]} == "$SUM" ]] ||
-        fail "$1: one name, other bytes: clone, shallow clone, download: ${sums[*]%% *}"
+        [[ $kind != download || -n $environment ]] || LAST=$path
+    done <<KINDS
+clone
+shallow
+download
+clone GIT_DIR=$other/.git
+download GIT_DIR=$other/.git
+clone GIT_WORK_TREE=$other
+download GIT_INDEX_FILE=$other/.git/index
+KINDS
+    NAME=${names[0]} SUM=${sums[0]}
+    [[ $(printf '%s\n' "${names[@]}" | sort -u | wc -l) -eq 1 ]] ||
+        fail "$1: the names differ, in the order above: ${names[*]}"
+    [[ $(printf '%s\n' "${sums[@]}" | sort -u | wc -l) -eq 1 ]] ||
+        fail "$1: one name, other bytes, in the order above: ${sums[*]%% *}"
 }
 # listing TARBALL: its entries with mode, owner and time (UTC, whatever the caller's zone).
 listing() {

@@ -3,7 +3,9 @@
 # the version of the sources (CMakeLists.txt's VERSION), the package build's (debian/rules, before
 # it configures) and the changelog check (changelog_test.sh, which the build's tests and
 # scripts/package run), go on for every version that Debian's own changes give (those dch makes),
-# and both stop, naming the two versions, where the entry's upstream part is another.
+# and both stop, naming the two versions, where the entry's upstream part is another. The
+# changelog check of a release (scripts/package's, where the sources are the release's) warns of
+# an entry the archive refuses (UNRELEASED), and goes on: dch makes such entries.
 set -uo pipefail
 src=$1 version=$2
 work=$(mktemp -d)
@@ -63,5 +65,30 @@ $version.1~git20261214.064512.1a2b3c4-1 stop a snapshot of another version
 $version+git1-1 stop not a snapshot's form
 $version+git20261214.1a2b3c4-1 stop the day without the time of day
 $version+git20261214.0645.1a2b3c4-1 stop a time of day without its seconds
+CASES
+
+# The distribution of the top entry, for a release and for a snapshot (changelog_test.sh with and
+# without "release").
+sed -i "1s/([^)]*)/($version-1)/" "$work/debian/changelog"
+while read -r distribution kind expected; do
+    sed -i "1s/) [^;]*;/) $distribution;/" "$work/debian/changelog"
+    status=0
+    out=$(bash "$src/tests/debian/changelog_test.sh" "$work" "$version" "$name" \
+        "$([[ $kind == release ]] && echo release)") || status=$?
+    warned=quiet
+    [[ $out != *"'$distribution', which the archive refuses"* ]] || warned=warn
+    if [[ $status -eq 0 && $warned == "$expected" ]]; then
+        echo "ok: $distribution, $kind: $expected"
+    else
+        echo "FAILED: $distribution, $kind: expected $expected; changelog_test.sh: status $status:"
+        echo "$out"
+        failed=1
+    fi
+done <<CASES
+unstable release quiet
+bookworm-backports release quiet
+UNRELEASED release warn
+UNRELEASED snapshot quiet
+unstable snapshot quiet
 CASES
 exit $failed
