@@ -6,10 +6,12 @@
 # profiles of DEB_BUILD_PROFILES and nocheck where DEB_BUILD_OPTIONS says it. A machine that has
 # everything calls no apt; without root it goes through sudo, and where that cannot install (no
 # sudo, or sudo refuses) it names the command that does; apt's own failure, as root or through
-# sudo, is said with its status, without that command, and an archive out of reach (apt-get update
-# warning of the sources it could not fetch, or failing on them) as such, naming those sources; in
-# a tree without debian/ the tests' packages alone are installed and a package build is refused at
-# once.
+# sudo, is said with its status, without that command, and named by that command's own errors,
+# whatever the caller's locale: an archive out of reach (apt-get update warning of the sources it
+# could not fetch, or failing on them) as such, naming those sources, and a lock held by another
+# apt as such, even after an update that could not fetch some sources; debconf is told not to ask,
+# through sudo too; in a tree without debian/ the tests' packages alone are installed and a package
+# build is refused at once.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
@@ -26,7 +28,7 @@ printf 'Source: example\nBuild-Depends: the-stand-in-reads-none\n' >"$with/debia
 # The stand-ins, and of the real tools only what the scripts need besides bash's builtins.
 bin=$work/bin
 mkdir "$bin" "$work/sudo"
-for tool in bash sed dirname mktemp tee rm; do
+for tool in bash env sed grep head dirname mktemp tee rm; do
     ln -s "$(command -v "$tool")" "$bin/"
 done
 stub() {
@@ -38,28 +40,50 @@ stub "$bin/dpkg-checkbuilddeps" 'echo "dpkg-checkbuilddeps $*" >>"$STUB_LOG"
 [[ -z $STUB_UNMET ]] && exit 0
 echo "dpkg-checkbuilddeps: error: Unmet build dependencies: $STUB_UNMET" >&2; exit 1'
 # apt-get fails as apt does (status 100) at the command STUB_APT_FAILS names first. Where it names
-# "unreachable" too, the archive is out of reach: update says what it could not fetch, warning as
-# apt does (or failing on it, where update is the command that fails), and an install finds no
-# package. sudo runs the command it is given unless it refuses, as without a password to ask for
-# (status 1).
+# "locked" too, another apt holds dpkg's lock there. Where it names "unreachable", the archive is
+# out of reach: update says what it could not fetch, warning as apt does (or failing on it, where
+# update is the command that fails), and an install finds no package. Like apt, it speaks German
+# where the locale says so (LANGUAGE first, unless the locale is C), and tells that debconf may
+# ask without DEBIAN_FRONTEND=noninteractive. sudo, unless it refuses as without a password to ask
+# for (status 1), runs the command as sudo does: with the environment reset but for the locale, the
+# path and the stand-ins' own, and the variables given before the command.
 stub "$bin/apt-get" 'echo "${STUB_VIA:+$STUB_VIA }apt-get $*" >>"$STUB_LOG"
+[[ ${DEBIAN_FRONTEND:-} == noninteractive ]] || echo "debconf may ask" >>"$STUB_LOG"
+locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
+[[ $locale == C || $locale == POSIX || -z ${LANGUAGE:-} ]] || locale=$LANGUAGE
+say() { if [[ $locale == de* ]]; then echo "$2"; else echo "$1"; fi; }
+failing=${STUB_APT_FAILS%% *}
+if [[ " $STUB_APT_FAILS " == *" locked "* && $1 == "$failing" ]]; then
+    lock=/var/lib/dpkg/lock-frontend
+    say "E: Could not get lock $lock. It is held by process 4242 (apt-get)" \
+        "E: Sperre $lock konnte nicht erlangt werden. Sie wird von Prozess 4242 (apt-get) gehalten." >&2
+    say "E: Unable to acquire the dpkg frontend lock ($lock), is another process using it?" \
+        "E: Erlangen der Sperre für die Dpkg-Oberfläche ($lock) nicht möglich; wird sie von einem anderen Prozess verwendet?" >&2
+    exit 100
+fi
 if [[ " $STUB_APT_FAILS " == *" unreachable "* ]]; then
     level=W
-    [[ ${STUB_APT_FAILS%% *} != update ]] || level=E
+    [[ $failing != update ]] || level=E
     [[ $1 == update ]] && for suite in bookworm bookworm-updates; do
-        echo "Err:1 http://archive.example/debian $suite InRelease"
-        echo "$level: Failed to fetch http://archive.example/debian/dists/$suite/InRelease " \
-            "Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection" \
-            "refused)" >&2
+        say "Err:1 http://archive.example/debian $suite InRelease" \
+            "Fehl:1 http://archive.example/debian $suite InRelease"
+        url=http://archive.example/debian/dists/$suite/InRelease
+        say "$level: Failed to fetch $url  Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused)" \
+            "$level: Fehlschlag beim Holen von $url Verbindung mit archive.example:80 nicht möglich (127.0.0.1) - connect (111: Verbindungsaufbau abgelehnt)" >&2
     done
-    [[ $1 == update || $1 != "${STUB_APT_FAILS%% *}" ]] ||
-        { echo "E: Unable to locate package ${!#}" >&2; exit 100; }
+    [[ $1 == update || $1 != "$failing" ]] ||
+        { say "E: Unable to locate package ${!#}" "E: Paket ${!#} kann nicht gefunden werden." >&2; exit 100; }
 fi
-[[ $1 != "${STUB_APT_FAILS%% *}" ]] || { echo "E: the stand-in fails at $1" >&2; exit 100; }'
+[[ $1 != "$failing" ]] || { echo "E: the stand-in fails at $1" >&2; exit 100; }'
 stub "$bin/id" 'echo "$STUB_UID"'
-stub "$work/sudo/sudo" '[[ $STUB_SUDO != refuses ]] || {
+stub "$work/sudo/sudo" 'kept=()
+for name in $(compgen -e); do
+    [[ $name =~ ^(PATH|LANG|LANGUAGE|LC_[A-Z]+|STUB_[A-Z_]+)$ ]] && kept+=("$name=${!name}")
+done
+while [[ $1 == [A-Za-z_]*=* ]]; do kept+=("$1"); shift; done
+[[ $STUB_SUDO != refuses ]] || {
     echo "sudo $*" >>"$STUB_LOG"; echo "sudo: a password is required" >&2; exit 1; }
-STUB_VIA=sudo exec "$@"'
+exec env -i "${kept[@]}" STUB_VIA=sudo "$@"'
 
 failed=0
 quoted=$(printf %q "$with")
@@ -68,20 +92,20 @@ build_dep="build-dep -y -q --no-install-recommends"
 # tree (with/without debian/) | uid | sudo (yes/no/refuses) | the apt-get command that fails |
 # packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES |
 # arguments | status | the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the
-# output (@N@: a line break) | a part the output must not have
+# output (@N@: a line break) | a part the output must not have | the caller's locale variables
 while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles args status calls says \
-    unsaid; do
+    unsaid locale; do
     [[ -n $tree ]] || continue
     t=$with
     [[ $tree == without ]] && t=$without
     path=$bin
     [[ $sudo == no ]] || path+=:$work/sudo
     : >"$work/log"
-    # shellcheck disable=SC2086 # the arguments, split
+    # shellcheck disable=SC2086 # the arguments and the locale's variables, split
     output=$(env -i PATH="$path" STUB_LOG="$work/log" STUB_UID="$uid" STUB_SUDO="$sudo" \
         STUB_APT_FAILS="$apt_fails" STUB_MISSING="$missing" STUB_UNMET="$unmet" \
         DEB_BUILD_OPTIONS="$options" \
-        DEB_BUILD_PROFILES="$profiles" "$t/scripts/install-deps" $args 2>&1)
+        DEB_BUILD_PROFILES="$profiles" $locale "$t/scripts/install-deps" $args 2>&1)
     actual_status=$?
     actual_calls=$(sed ':a;N;$!ba;s/\n/; /g' "$work/log")
     calls=${calls//@T@/$t}
@@ -90,7 +114,7 @@ while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles arg
     says=${says//@N@/$'\n'}
     name="$args in the tree $tree debian/, uid $uid, sudo $sudo, apt fails at '$apt_fails',"
     name+=" missing '$missing', unmet"
-    name+=" '$unmet', options '$options', profiles '$profiles'"
+    name+=" '$unmet', options '$options', profiles '$profiles'${locale:+, $locale}"
     if [[ $actual_status == "$status" && $actual_calls == "$calls" && $output == *"$says"* &&
         (-z $unsaid || $output != *"$unsaid"*) ]]; then
         echo "ok: $name"
@@ -120,5 +144,8 @@ with|1000|refuses||lintian||||package|1|dpkg-checkbuilddeps @T@/debian/control; 
 with|0|no|install unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|E: Unable to locate package lintian@N@install-deps: the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@  http://archive.example/debian/dists/bookworm-updates/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@install-deps: apt-get $install lintian failed (status 100), without apt's lists|run as root
 with|1000|yes|update unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@  http://archive.example/debian/dists/bookworm-updates/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@install-deps: sudo apt-get update -q failed (status 100), without apt's lists|run as root
 with|0|no|none unreachable|lintian||||package|0|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|W: Failed to fetch|could not be reached
+with|0|no|install unreachable locked|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)@N@E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?@N@install-deps: apt-get $install lintian failed (status 100): apt's lock /var/lib/dpkg/lock-frontend is held, by process 4242 (apt-get): another apt or dpkg is at work|could not be reached
+with|1000|yes|update unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@  http://archive.example/debian/dists/bookworm-updates/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@install-deps: sudo apt-get update -q failed (status 100), without apt's lists|run as root|LANG=de_DE.UTF-8
+with|0|no|install unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|E: Unable to locate package lintian@N@install-deps: the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect|run as root|LANG=fr_FR.UTF-8 LANGUAGE=de_DE:de
 CASES
 exit $failed

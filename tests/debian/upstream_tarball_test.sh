@@ -160,6 +160,29 @@ README.md|yes
 debian/rules|no
 CASES
 
+# A clone another user owns, which git uses only where the caller's configuration grants it
+# safe.directory: through GIT_CONFIG_COUNT and GIT_CONFIG_KEY_0/VALUE_0, as CI runners do, or
+# through git -c, which git passes on as GIT_CONFIG_PARAMETERS. With the grant it is a clone, whose
+# change not committed is named and left out; without, a download whose tarball holds the change,
+# which is said, also where git speaks German. git's GIT_TEST_ASSUME_DIFFERENT_OWNER makes the
+# clone seem another user's, without root.
+owned=$work/owned
+git clone -q "$project" "$owned"
+printf 'not committed\n' >>"$owned/README.md"
+mkdir "$work/owned-out"
+while IFS='|' read -r environment tarball said; do
+    # shellcheck disable=SC2086 # the variables, split
+    path=$(env GIT_TEST_ASSUME_DIFFERENT_OWNER=1 $environment \
+        "$owned/scripts/upstream-tarball" "$work/owned-out" 2>"$work/err") ||
+        { fail "another user's clone, with '$environment': $(cat "$work/err")"; continue; }
+    expect "another user's clone, with '$environment'" "$tarball" "$(basename "$path")"
+    expect "another user's clone, with '$environment': said" "*$said*" "$(cat "$work/err")"
+done <<CASES
+GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0=$owned|demo_1.0.1.orig.tar.xz|changes to the sources that are not committed
+GIT_CONFIG_PARAMETERS='safe.directory'='$owned'|demo_1.0.1.orig.tar.xz|changes to the sources that are not committed
+LC_ALL=C.UTF-8 LANGUAGE=de|demo_1.0.1+git*.orig.tar.xz|git refuses to use the clone at $owned, which another user owns
+CASES
+
 # A download unpacked in a folder of another repository, with commits and a .gitignore of its own
 # (which ignores files of the sources): a download all the same, with the clone's tarball.
 outer=$work/outer
