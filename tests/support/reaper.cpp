@@ -107,8 +107,9 @@ std::string Names(const std::vector<Process>& processes) {
 
 [[noreturn]] void Watch() {
     // Only the end of the test process ends the watcher, not a signal meant for the test's
-    // processes (a terminal's ^C, a group's SIGTERM).
-    for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE})
+    // processes (a terminal's ^C, a group's SIGTERM), nor a terminal that stops the writes of a
+    // group in the background.
+    for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGTTOU})
         signal(s, SIG_IGN);
     // The starter ends at once: the watcher is no child of the test, which may count its own.
     const pid_t pid = fork();
