@@ -1,7 +1,7 @@
 // What the test support starts ends with the test process that started it, however that process
-// ends: killed (a crash, ctest's timeout) or gone without ending it. The test process is a part of
-// the test in a process of its own; the program it starts starts one of its own, as a compositor
-// starts its helpers.
+// ends: killed (a crash, ctest's timeout) or gone without ending it. The test process is played by
+// a part of this test in a process of its own; the program it starts starts one of its own, as a
+// compositor starts its helpers.
 
 #include "tests/support/child_process.h"
 #include "tests/support/processes.h"

@@ -1,6 +1,6 @@
 // A window test that dies while its compositor runs leaves nothing running: its X server, the
-// compositor and the compositor's helper clients end with it. The test is a part of the test in a
-// process of its own, killed as a crash or ctest's timeout would kill it.
+// compositor and the compositor's helper clients end with it. The dying test is played by a part
+// of this test in a process of its own, killed with SIGKILL as a crash or a timeout ends it.
 
 #include "tests/support/child_process.h"
 #include "tests/support/nested_weston.h"
