@@ -1,5 +1,7 @@
 #include "tests/support/child_process.h"
 
+#include "tests/support/reaper.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -155,8 +157,18 @@ ChildProcess StartChild(const std::string& program,
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawn_file_actions_addchdir_np(&actions, "/");
-    if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    // In the group that ends with this process, whatever thread started it and however it ends.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (const pid_t group = ReapedGroup(); group > 0) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, group);
+    }
+    const int failed =
+        posix_spawn(&child.pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    if (failed != 0)
         child.pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     child.errorOutput = pipeFds[0];

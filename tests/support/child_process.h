@@ -31,8 +31,9 @@ std::string ReadErrorOutput(ChildProcess& child);
 
 // A part of the test in a process of its own (a re-run of the test, see test_rerun.h) that runs
 // body, which calls ready() wherever it is to wait for the test: there the test sees it Ready, and
-// lets it go on with Next or Release. A child that the test is gone from goes on as released. The
-// test waits at most a minute for it each time, then kills it and fails.
+// lets it go on with Next or Release. A child that the test let go of goes on as released (one
+// whose test process is gone ends with it, see reaper.h). The test waits at most a minute for it
+// each time, then kills it and fails.
 class HeldChild {
 public:
     explicit HeldChild(const std::function<bool(const std::function<void()>& ready)>& body);

@@ -1,4 +1,5 @@
 #include "tests/support/private_desktop.h"
+#include "tests/support/reaper.h"
 #include "tests/support/shown_window.h"
 
 #include "platform/system.h"
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -55,19 +55,21 @@ std::string ProgramFile(const std::string& name) {
 }
 
 // Starts args[0] with standard output and error thrown away and every other descriptor closed
-// but keep; it ends with this process (the display's connection stays open until the very end of
-// the process, so the server must outlive everything in it). Everything is made before the fork:
-// the child of a process with threads may make only async-signal-safe calls.
+// but keep; it ends with this process, however that ends (the display's connection stays open
+// until the very end of the process, so the server must outlive everything in it). Everything is
+// made before the fork: the child of a process with threads may make only async-signal-safe calls.
 pid_t Spawn(const std::vector<std::string>& args, int keep = -1) {
     const std::string file = ProgramFile(args[0]);
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const pid_t group = ReapedGroup();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (group > 0)
+        setpgid(0, group);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);

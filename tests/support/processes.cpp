@@ -62,6 +62,21 @@ bool Running(const Process& p) {
     return p.pid > 0 && fields.size() > 19 && fields[19] == p.started && fields[0] != "Z";
 }
 
+std::vector<Process> GroupMembers(pid_t group) {
+    std::vector<Process> found;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            const pid_t p = static_cast<pid_t>(std::atoi(entry->d_name));
+            const std::vector<std::string> fields =
+                p > 0 ? StatFields(p) : std::vector<std::string>();
+            if (fields.size() > 19 && fields[0] != "Z" && std::stoi(fields[2]) == group)
+                found.push_back(Process{p, fields[19]});
+        }
+        closedir(proc);
+    }
+    return found;
+}
+
 std::vector<std::string> Arguments(pid_t pid) {
     const std::string line = ReadTextFile("/proc/" + std::to_string(pid) + "/cmdline");
     std::vector<std::string> args;

@@ -21,6 +21,8 @@ Process ProcessNow(pid_t pid);
 std::vector<Process> Descendants(pid_t pid);
 // True while the process runs: a zombie only waits to be reaped.
 bool Running(const Process& p);
+// The running processes of a process group.
+std::vector<Process> GroupMembers(pid_t group);
 // The arguments the process was started with.
 std::vector<std::string> Arguments(pid_t pid);
 // The program the process runs ("" once it is gone).

@@ -2,6 +2,7 @@
 // each test, so that a whole executable passes in one process, in any order.
 
 #include "tests/support/drawing_support.h"
+#include "tests/support/reaper.h"
 #include "tests/support/state_reset.h"
 #include "tests/support/test_rerun.h"
 
@@ -126,6 +127,8 @@ void ResetPlatformState() {
 } // namespace testing_support
 
 int main(int argc, char** argv) {
+    // The watcher of a test process is this binary run again.
+    testing_support::RunReaperIfAsked(argc, argv);
     // A death test's child is the test binary run again: a fork of a process with threads (SDL's,
     // the sound library's) could inherit their locks, some held.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

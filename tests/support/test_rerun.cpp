@@ -1,5 +1,7 @@
 #include "tests/support/test_rerun.h"
 
+#include "tests/support/reaper.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -243,8 +245,16 @@ RerunPlace::RerunPlace() {
     posix_spawn_file_actions_adddup2(&actions, partEnd, PART_FD);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, PART_FD + 1);
+    // Ends with the test however the test ends, and what it started with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (const pid_t group = ReapedGroup(); group > 0) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, group);
+    }
     const int failed =
-        posix_spawn(&pid_, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid_, "/proc/self/exe", &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(partEnd);
     if (failed != 0) {
