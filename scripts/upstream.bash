@@ -8,7 +8,8 @@
 #
 # One upstream version is one tree. The sources are the files of the last commit less debian/ (in a
 # source download, also one unpacked inside another repository: the files git would record there,
-# so that its .gitignore leaves out what a build wrote), named by their git tree.
+# so that its .gitignore leaves out what a build wrote; in one unpacked from the source package,
+# those less Debian's patches), named by their git tree.
 # debian/upstream-tree records the version released last and its tree. Where the sources are that
 # tree, the version is CMakeLists.txt's; where they are not, they are a snapshot: after the release
 # where CMakeLists.txt still states its version (1.0.1+git20261214.064512.1a2b3c4: above 1.0.1,
@@ -64,13 +65,15 @@ upstream_identify() {
             upstream_fail "git cannot read the last commit of $UPSTREAM_ROOT" || return 1
     else
         # The user's own ignore rules and settings stay out: the project's .gitignore alone decides.
+        # quilt's folder (.pc/, which dpkg-source -x writes) is no source: upstream_unpatch.
         UPSTREAM_GIT_DIR=$UPSTREAM_SCRATCH/git
         git init -q --bare "$UPSTREAM_GIT_DIR" &&
             upstream_git -c core.excludesFile=/dev/null -c core.fileMode=true \
-                -c core.autocrlf=false add -A -- . ':(exclude)debian' &&
+                -c core.autocrlf=false add -A -- . ':(exclude)debian' ':(exclude).pc' &&
+            upstream_unpatch &&
             UPSTREAM_TREE=$(upstream_git write-tree) &&
             UPSTREAM_TIME=$(cd "$UPSTREAM_ROOT" && upstream_git ls-files -z |
-                xargs -0 stat -c %Y -- | sort -n | tail -n 1) ||
+                upstream_unpatched | xargs -0 -r stat -c %Y -- | sort -n | tail -n 1) ||
             upstream_fail "git cannot name the sources of the download at $UPSTREAM_ROOT" ||
             return 1
     fi
@@ -97,6 +100,44 @@ upstream_identify() {
     fi
     UPSTREAM_RECORDED=$recorded_version
     UPSTREAM_CMAKE_VERSION=$version
+}
+
+# A tree unpacked from the source package (dpkg-source -x, as apt-get source does) has Debian's
+# patches applied, and quilt's record of them in .pc/: the patches in the order applied
+# (applied-patches), each with the files it changed as they were before it (an empty file for one
+# it made). The sources are the files before the first patch, as dpkg-source restores them: the
+# index of a download takes them. UPSTREAM_PATCHED holds the paths the patches touched, whose
+# times in the tree are those of the unpacking.
+declare -gA UPSTREAM_PATCHED=()
+upstream_unpatch() {
+    local pc=$UPSTREAM_ROOT/.pc patch file path blob mode
+    UPSTREAM_PATCHED=()
+    [[ -f $pc/applied-patches ]] || return 0
+    # The last patch first, so that the first patch's copy of a file is the one left.
+    while IFS= read -r patch; do
+        [[ -n $patch && -d $pc/$patch ]] || continue
+        while IFS= read -r -d '' file; do
+            path=${file#"$pc/$patch/"}
+            [[ $path != .timestamp ]] || continue # quilt's own, not a file's copy
+            UPSTREAM_PATCHED[$path]=1
+            if [[ -s $file ]]; then
+                mode=100644
+                [[ ! -x $file ]] || mode=100755
+                blob=$(upstream_git hash-object -w -- "$file") &&
+                    upstream_git update-index --add --cacheinfo "$mode,$blob,$path" || return 1
+            else
+                upstream_git update-index --force-remove -- "$path" || return 1
+            fi
+        done < <(find "$pc/$patch" -type f -print0)
+    done < <(tac "$pc/applied-patches")
+}
+
+# The paths (NUL-separated) of a download's sources, less those the patches touched.
+upstream_unpatched() {
+    local path
+    while IFS= read -r -d '' path; do
+        [[ -n ${UPSTREAM_PATCHED[$path]:-} ]] || printf '%s\0' "$path"
+    done
 }
 
 # A clone's tracked sources outside debian/ differ from its last commit's, which the tarball holds.

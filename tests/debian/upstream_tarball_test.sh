@@ -2,14 +2,16 @@
 # upstream_tarball_test.sh SOURCE_DIR: scripts/upstream-tarball on a small project of its own, in
 # its history's steps: one upstream version is one tree, and one name is one tarball. A release's
 # tarball comes out alike from a clone, a shallow clone and a source download (a build's leftovers
-# in it included), and again after a commit to debian/ alone; sources changed after the release are
-# a snapshot after it, named by its date, time of day and tree, alike from all three, and cannot
-# be recorded as the release; later commits of one day give rising snapshot versions; a new version
-# not yet recorded is a snapshot before it, until it is. A download unpacked inside another git
-# repository is a download all the same; changes not committed are named. With git's variables of
-# another repository in the environment (as a git hook or alias of it exports them) a clone and a
-# download still give their own tarball, and that repository is left as it was. The scripts run in
-# the caller's time zone and locale, which must change nothing.
+# in it included), and again after a commit to debian/ alone, and from the release's source package
+# as dpkg-source -x unpacks it (quilt's .pc/ and Debian's patches applied, the files' times those of
+# the unpacking, or any others), byte for byte; sources changed after the release are a snapshot
+# after it, named by its date, time of day and tree, alike from all three, and cannot be recorded as
+# the release; later commits of one day give rising snapshot versions; a new version not yet
+# recorded is a snapshot before it, until it is. A download unpacked inside another git repository
+# is a download all the same; changes not committed are named. With git's variables of another
+# repository in the environment (as a git hook or alias of it exports them) a clone and a download
+# still give their own tarball, and that repository is left as it was. The scripts run in the
+# caller's time zone and locale, which must change nothing.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
@@ -41,6 +43,14 @@ printf '#!/bin/sh\n' >"$project/tools/run"
 chmod 755 "$project/tools/run"
 printf '# versions\n1.0.0 %040d\n' 0 >"$project/debian/upstream-tree"
 printf 'packaging\n' >"$project/debian/rules"
+mkdir "$project/debian/source"
+printf '3.0 (quilt)\n' >"$project/debian/source/format"
+printf 'Source: demo\nMaintainer: Demo <demo@example.org>\nStandards-Version: 4.7.2\n\n' \
+    >"$project/debian/control"
+printf 'Package: demo\nArchitecture: all\nDescription: the game\n the game\n' \
+    >>"$project/debian/control"
+printf 'demo (1.0.1-1) unstable; urgency=medium\n\n  * The release.\n\n -- %s  %s\n' \
+    'Demo <demo@example.org>' 'Sat, 14 Nov 2026 12:00:00 +0000' >"$project/debian/changelog"
 git -C "$project" init -q
 # commit DATE MESSAGE: everything, at that time.
 commit() {
@@ -139,6 +149,49 @@ commit "2026-11-15T09:00:00Z" "debian/ alone"
 tarballs debian-only
 expect "debian/ alone" demo_1.0.1.orig.tar.xz "$NAME"
 [[ $SUM == "$release_sum" ]] || fail "debian/ alone: the release's tarball has other bytes"
+
+# The tree of the release's source package as dpkg-source -x (apt-get source) unpacks it, with
+# quilt's .pc/ and Debian's patches applied where there are any (one changes a file, which keeps its
+# mode, makes one and removes one): the release, byte for byte the source package's tarball,
+# whatever the times of its files (unpacked at another time, or touched since).
+packages=$work/packages
+mkdir -p "$packages/demo-1.0.1"
+git -C "$project" archive HEAD | tar -x -C "$packages/demo-1.0.1"
+"$project/scripts/upstream-tarball" "$packages" >/dev/null 2>&1 ||
+    fail "dpkg-source -x: no tarball for the source package"
+(cd "$packages" && dpkg-source -b demo-1.0.1 >/dev/null 2>"$work/err") ||
+    fail "dpkg-source -x: no 1.0.1-1: $(cat "$work/err")"
+mkdir "$packages/demo-1.0.1/debian/patches"
+printf '%s\n' '--- a/tools/run' '+++ b/tools/run' '@@ -1 +1,2 @@' ' #!/bin/sh' '+echo patched' \
+    '--- /dev/null' '+++ b/tools/made' '@@ -0,0 +1 @@' '+made by a patch' \
+    '--- a/README.md' '+++ /dev/null' '@@ -1 +0,0 @@' '-the game' \
+    >"$packages/demo-1.0.1/debian/patches/changes"
+echo changes >"$packages/demo-1.0.1/debian/patches/series"
+sed -i '1s/1.0.1-1/1.0.1-2/' "$packages/demo-1.0.1/debian/changelog"
+(cd "$packages" && dpkg-source -b demo-1.0.1 >/dev/null 2>"$work/err") ||
+    fail "dpkg-source -x: no 1.0.1-2: $(cat "$work/err")"
+while read -r revision touched; do
+    tree=$packages/$revision-$touched
+    dpkg-source -x "$packages/demo_$revision.dsc" "$tree" >/dev/null 2>"$work/err" ||
+        fail "dpkg-source -x $revision failed: $(cat "$work/err")"
+    [[ -d $tree/.pc ]] || fail "dpkg-source -x $revision: no .pc/"
+    [[ $touched == as-unpacked ]] || find "$tree" -exec touch -h -d "$touched" {} +
+    mkdir -p "$tree.out"
+    if path=$("$tree/scripts/upstream-tarball" "$tree.out" 2>"$work/err"); then
+        expect "dpkg-source -x $revision, $touched" demo_1.0.1.orig.tar.xz "$(basename "$path")"
+        cmp -s "$path" "$packages/demo_1.0.1.orig.tar.xz" ||
+            fail "dpkg-source -x $revision, $touched: other bytes than the source package's tarball"
+    else
+        fail "dpkg-source -x $revision, $touched: upstream-tarball failed: $(cat "$work/err")"
+    fi
+done <<'CASES'
+1.0.1-1 as-unpacked
+1.0.1-1 2031-02-03T04:05:06Z
+1.0.1-2 as-unpacked
+1.0.1-2 2031-02-03T04:05:06Z
+CASES
+[[ ! -e $packages/1.0.1-2-as-unpacked/README.md && -f $packages/1.0.1-2-as-unpacked/tools/made ]] ||
+    fail "dpkg-source -x 1.0.1-2: the patches were not applied: the case shows nothing"
 
 # Changes not committed: to the sources they are named, and left out; to debian/ alone, neither.
 while IFS='|' read -r file named; do
