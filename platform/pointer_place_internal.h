@@ -99,7 +99,7 @@ private:
         SDL_ALONE,     // the window system reports the pointer itself
         SDL_UNWATCHED, // SDL's; at a change, SDL's place is the best there is
         SDL_WATCHED,   // SDL's, until the window changes or the compositor says the pointer left
-        COMPOSITORS,   // the compositor's, from then until SDL's next move or leave
+        COMPOSITORS,   // the compositor's, from either until SDL's next move or leave
     };
     bool Watched() const { return word_ == TWord::SDL_WATCHED || word_ == TWord::COMPOSITORS; }
 
