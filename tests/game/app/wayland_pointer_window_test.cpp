@@ -38,11 +38,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -602,6 +605,24 @@ std::string Lit() {
     return lit;
 }
 
+using Clock = std::chrono::steady_clock;
+// How long a loaded machine may take to show the game's latest frame; none is needed to pass.
+constexpr auto SHOWN_WITHIN = std::chrono::minutes(1);
+
+// Waits until the game is as `game` wants, within COMPOSITOR_FRAMES frames, then until the
+// compositor shows it as `shown` wants, within SHOWN_WITHIN.
+std::function<bool()> GameThenPicture(std::function<bool()> game, std::function<bool()> shown) {
+    return [game, shown, frames = 0, since = std::optional<Clock::time_point>()]() mutable {
+        if (!game()) {
+            since.reset();
+            return ++frames > COMPOSITOR_FRAMES;
+        }
+        if (!since)
+            since = Clock::now();
+        return shown() || Clock::now() - *since > SHOWN_WITHIN;
+    };
+}
+
 // The game's picture as the compositor shows it, its top-left corner at origin on the output.
 std::vector<uint32_t> PictureShown(const NestedWeston& weston, const Point& origin) {
     const NestedWeston::Output shown = weston.Shown();
@@ -650,13 +671,13 @@ void PlayPointerGoneWithoutSdlsWord() {
         return !OnThePicture() && platform::MouseX() == Game->Mouse->x &&
                platform::MouseY() == Game->Mouse->y && Lit().empty();
     };
-    // Until the shown picture has stayed as it is for a few frames.
+    // Until the shown picture has stayed as it is a while.
     const auto settledPicture = [weston, origin](std::shared_ptr<std::vector<uint32_t>> picture) {
-        return [weston, origin, picture, same = 0]() mutable {
+        return [weston, origin, picture, same = 0, since = Clock::now()]() mutable {
             std::vector<uint32_t> now = PictureShown(*weston, *origin);
             same = now == *picture ? same + 1 : 0;
             *picture = std::move(now);
-            return same >= 5;
+            return same >= 30 || Clock::now() - since > SHOWN_WITHIN;
         };
     };
     const auto toTheButton = [weston, origin, target] {
@@ -668,13 +689,12 @@ void PlayPointerGoneWithoutSdlsWord() {
     };
     // The pointer gone: none drawn, nothing lit.
     const auto gone = [weston, origin, nothingDrawn, awayAndNothingLit](const std::string& how) {
-        auto frames = std::make_shared<int>(0);
         return std::pair{
-            [weston, origin, nothingDrawn, awayAndNothingLit, frames] {
-                return (awayAndNothingLit() &&
-                        Differing(PictureShown(*weston, *origin), *nothingDrawn) == 0) ||
-                       ++*frames > COMPOSITOR_FRAMES;
-            },
+            GameThenPicture(awayAndNothingLit,
+                            [weston, origin, nothingDrawn] {
+                                return Differing(PictureShown(*weston, *origin), *nothingDrawn) ==
+                                       0;
+                            }),
             [weston, origin, nothingDrawn, how] {
                 EXPECT_TRUE(!OnThePicture() && Lit().empty())
                     << how << ": the game's pointer at " << Where() << ", lit:" << Lit();
@@ -685,28 +705,31 @@ void PlayPointerGoneWithoutSdlsWord() {
     // The pointer back on the button: drawn, the button lit.
     const auto back = [weston, origin, nothingDrawn, onTheButton, target,
                        name](const std::string& how) {
-        auto frames = std::make_shared<int>(0);
-        return std::pair{[weston, origin, nothingDrawn, onTheButton, frames] {
-                             return (onTheButton() && Differing(PictureShown(*weston, *origin),
-                                                                *nothingDrawn) > 0) ||
-                                    ++*frames > COMPOSITOR_FRAMES;
-                         },
-                         [weston, origin, nothingDrawn, onTheButton, target, name, how] {
-                             EXPECT_TRUE(onTheButton())
-                                 << how << ": the game's pointer at " << Where()
-                                 << ", lit:" << Lit() << "; the button" << *name << " at "
-                                 << target->x << "," << target->y;
-                             EXPECT_GT(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
-                                 << how
-                                 << ": the picture shows nothing of the pointer on the button";
-                         }};
+        return std::pair{
+            GameThenPicture(onTheButton,
+                            [weston, origin, nothingDrawn] {
+                                return Differing(PictureShown(*weston, *origin), *nothingDrawn) > 0;
+                            }),
+            [weston, origin, nothingDrawn, onTheButton, target, name, how] {
+                EXPECT_TRUE(onTheButton())
+                    << how << ": the game's pointer at " << Where() << ", lit:" << Lit()
+                    << "; the button" << *name << " at " << target->x << "," << target->y;
+                EXPECT_GT(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
+                    << how << ": the picture shows nothing of the pointer on the button";
+            }};
     };
 
     ShellDriver driver;
-    ProgramScript script(COMPOSITOR_FRAMES + 100);
-    script.Await("title", &TitleScreen)
+    // Each wait has a bound of its own: the compositor's pictures are waited for by time.
+    ProgramScript script(std::numeric_limits<int>::max());
+    script
+        .Then("title",
+              [frames = 0]() mutable {
+                  return ProgramScript::Idle(TitleScreen) || ++frames > COMPOSITOR_FRAMES + 100;
+              })
         .Check("on Wayland, a move onto the window",
                [weston] {
+                   ASSERT_TRUE(ProgramScript::Idle(TitleScreen)) << "no title";
                    ASSERT_FALSE(platform::CanPlacePointer())
                        << "the game's display is not on the compositor";
                    weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
