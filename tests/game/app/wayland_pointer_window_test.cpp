@@ -606,20 +606,16 @@ std::string Lit() {
 }
 
 using Clock = std::chrono::steady_clock;
-// How long a loaded machine may take to show the game's latest frame; none is needed to pass.
-constexpr auto SHOWN_WITHIN = std::chrono::minutes(1);
 
-// Waits until the game is as `game` wants, within COMPOSITOR_FRAMES frames, then until the
-// compositor shows it as `shown` wants, within SHOWN_WITHIN.
-std::function<bool()> GameThenPicture(std::function<bool()> game, std::function<bool()> shown) {
-    return [game, shown, frames = 0, since = std::optional<Clock::time_point>()]() mutable {
-        if (!game()) {
-            since.reset();
-            return ++frames > COMPOSITOR_FRAMES;
-        }
+// Until ready, for a minute at most, or at once after a failure: a loaded machine may be slow to
+// bring the compositor's word to the game and to show the game's frame; none of the waiting is
+// needed to pass.
+std::function<bool()> Awaiting(std::function<bool()> ready) {
+    return [ready, since = std::optional<Clock::time_point>()]() mutable {
         if (!since)
             since = Clock::now();
-        return shown() || Clock::now() - *since > SHOWN_WITHIN;
+        return ready() || ::testing::Test::HasFailure() ||
+               Clock::now() - *since > std::chrono::minutes(1);
     };
 }
 
@@ -673,12 +669,12 @@ void PlayPointerGoneWithoutSdlsWord() {
     };
     // Until the shown picture has stayed as it is a while.
     const auto settledPicture = [weston, origin](std::shared_ptr<std::vector<uint32_t>> picture) {
-        return [weston, origin, picture, same = 0, since = Clock::now()]() mutable {
+        return Awaiting([weston, origin, picture, same = 0]() mutable {
             std::vector<uint32_t> now = PictureShown(*weston, *origin);
             same = now == *picture ? same + 1 : 0;
             *picture = std::move(now);
-            return same >= 30 || Clock::now() - since > SHOWN_WITHIN;
-        };
+            return same >= 30;
+        });
     };
     const auto toTheButton = [weston, origin, target] {
         weston->MovePointer(origin->x + target->x, origin->y + target->y);
@@ -690,11 +686,10 @@ void PlayPointerGoneWithoutSdlsWord() {
     // The pointer gone: none drawn, nothing lit.
     const auto gone = [weston, origin, nothingDrawn, awayAndNothingLit](const std::string& how) {
         return std::pair{
-            GameThenPicture(awayAndNothingLit,
-                            [weston, origin, nothingDrawn] {
-                                return Differing(PictureShown(*weston, *origin), *nothingDrawn) ==
-                                       0;
-                            }),
+            Awaiting([weston, origin, nothingDrawn, awayAndNothingLit] {
+                return awayAndNothingLit() &&
+                       Differing(PictureShown(*weston, *origin), *nothingDrawn) == 0;
+            }),
             [weston, origin, nothingDrawn, how] {
                 EXPECT_TRUE(!OnThePicture() && Lit().empty())
                     << how << ": the game's pointer at " << Where() << ", lit:" << Lit();
@@ -705,28 +700,25 @@ void PlayPointerGoneWithoutSdlsWord() {
     // The pointer back on the button: drawn, the button lit.
     const auto back = [weston, origin, nothingDrawn, onTheButton, target,
                        name](const std::string& how) {
-        return std::pair{
-            GameThenPicture(onTheButton,
-                            [weston, origin, nothingDrawn] {
-                                return Differing(PictureShown(*weston, *origin), *nothingDrawn) > 0;
-                            }),
-            [weston, origin, nothingDrawn, onTheButton, target, name, how] {
-                EXPECT_TRUE(onTheButton())
-                    << how << ": the game's pointer at " << Where() << ", lit:" << Lit()
-                    << "; the button" << *name << " at " << target->x << "," << target->y;
-                EXPECT_GT(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
-                    << how << ": the picture shows nothing of the pointer on the button";
-            }};
+        return std::pair{Awaiting([weston, origin, nothingDrawn, onTheButton] {
+                             return onTheButton() &&
+                                    Differing(PictureShown(*weston, *origin), *nothingDrawn) > 0;
+                         }),
+                         [weston, origin, nothingDrawn, onTheButton, target, name, how] {
+                             EXPECT_TRUE(onTheButton())
+                                 << how << ": the game's pointer at " << Where()
+                                 << ", lit:" << Lit() << "; the button" << *name << " at "
+                                 << target->x << "," << target->y;
+                             EXPECT_GT(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
+                                 << how
+                                 << ": the picture shows nothing of the pointer on the button";
+                         }};
     };
 
     ShellDriver driver;
-    // Each wait has a bound of its own: the compositor's pictures are waited for by time.
+    // Each wait has a bound of its own, by time.
     ProgramScript script(std::numeric_limits<int>::max());
-    script
-        .Then("title",
-              [frames = 0]() mutable {
-                  return ProgramScript::Idle(TitleScreen) || ++frames > COMPOSITOR_FRAMES + 100;
-              })
+    script.Then("title", Awaiting([] { return ProgramScript::Idle(TitleScreen); }))
         .Check("on Wayland, a move onto the window",
                [weston] {
                    ASSERT_TRUE(ProgramScript::Idle(TitleScreen)) << "no title";
@@ -735,7 +727,13 @@ void PlayPointerGoneWithoutSdlsWord() {
                    weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
                    weston->MovePointer(FIRST.x, FIRST.y);
                })
-        .Then("the pointer over the window", Settled(COMPOSITOR_FRAMES))
+        .Then("the pointer over the window, at rest",
+              Awaiting([last = Point{-1, -1}, same = 0]() mutable {
+                  const Point now{Game->Mouse->x, Game->Mouse->y};
+                  same = now.x == last.x && now.y == last.y ? same + 1 : 0;
+                  last = now;
+                  return OnThePicture() && same >= 10;
+              }))
         .Check("where the window and a button are",
                [origin, target, name] {
                    ASSERT_TRUE(OnThePicture()) << Where();
@@ -747,9 +745,7 @@ void PlayPointerGoneWithoutSdlsWord() {
                               static_cast<int>(button->y) + button->h / 2};
                })
         .Check("out of the window, SDL telling of it", outOfTheWindow)
-        .Then("no pointer and nothing lit", [awayAndNothingLit, frames = 0]() mutable {
-            return awayAndNothingLit() || ++frames > COMPOSITOR_FRAMES;
-        });
+        .Then("no pointer and nothing lit", Awaiting(awayAndNothingLit));
     script.Then("the picture with no pointer on it", settledPicture(nothingDrawn))
         .Check("SDL's word of the pointer's enters and leaves withheld from now on",
                [withheld, awayAndNothingLit] {
