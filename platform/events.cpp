@@ -131,6 +131,19 @@ void EmitPointerMove() {
     Emit(EVENT_MOUSEMOVE, 0, x, y);
 }
 
+// What the compositor said changed the pointer's place: reported as SDL's word would be, an enter
+// where it came over the window and a leave where it went.
+void EmitCompositorsWord(bool wasOver) {
+    int x, y;
+    pointer.Position(x, y);
+    const bool over = pointer.Over();
+    if (over && !wasOver)
+        Emit(EVENT_MOUSEENTER, 0, x, y);
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
+    if (!over && wasOver)
+        Emit(EVENT_MOUSELEAVE, 0, x, y);
+}
+
 // A window new or resized has another spot of the picture under a resting pointer, and the window
 // system need report nothing of it.
 void WindowChangedUnderPointer() {
@@ -376,8 +389,9 @@ void PollSystem() {
         while (SDL_PollEvent(&e))
             Translate(e);
         // After SDL read the connection: what it read of the pointer for the display's watch.
+        const bool wasOver = pointer.Over();
         if (pointer.Poll())
-            EmitPointerMove();
+            EmitCompositorsWord(wasOver);
     }
     if (endRequested.exchange(0) != 0)
         Emit(EVENT_APPTERMINATE);

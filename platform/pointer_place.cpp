@@ -11,16 +11,15 @@ namespace platform::detail {
 void TPointerPlace::FollowCompositor(std::unique_ptr<TPointerWatch> watch,
                                      std::function<const void*()> windowSurface) {
     FollowSdlAlone();
-    compositor_ = true;
+    word_ = watch ? TWord::SDL_WATCHED : TWord::SDL_UNWATCHED;
     watch_ = std::move(watch);
     windowSurface_ = std::move(windowSurface);
 }
 
 void TPointerPlace::FollowSdlAlone() {
-    compositor_ = false;
+    word_ = TWord::SDL_ALONE;
     watch_.reset();
     windowSurface_ = {};
-    following_ = false;
     over_ = nullptr;
     marks_ = 0;
     heard_ = false;
@@ -28,13 +27,15 @@ void TPointerPlace::FollowSdlAlone() {
 }
 
 void TPointerPlace::Moved(int x, int y) {
-    following_ = false;
+    if (word_ == TWord::COMPOSITORS)
+        word_ = TWord::SDL_WATCHED;
     Place(x, y);
 }
 
 void TPointerPlace::Entered(bool placed, int x, int y) {
-    // SDL's enter may bring the place it had before the window changed.
-    if (following_) {
+    // SDL's enter may bring the place it had before the window changed; the compositor's own word
+    // of the enter came on the same connection, no later.
+    if (word_ == TWord::COMPOSITORS) {
         TakeCompositorsWord();
         return;
     }
@@ -46,12 +47,13 @@ void TPointerPlace::Entered(bool placed, int x, int y) {
 }
 
 void TPointerPlace::Left() {
-    following_ = false;
+    if (word_ == TWord::COMPOSITORS)
+        word_ = TWord::SDL_WATCHED;
     in_ = false;
 }
 
 bool TPointerPlace::Pressed(int x, int y) {
-    if (following_)
+    if (word_ == TWord::COMPOSITORS)
         return TakeCompositorsWord();
     Place(x, y);
     return false;
@@ -59,29 +61,35 @@ bool TPointerPlace::Pressed(int x, int y) {
 
 void TPointerPlace::ChangeBegins() {
     in_ = false;
-    if (!watch_)
+    if (!Watched())
         return;
-    following_ = true;
+    word_ = TWord::COMPOSITORS;
     heard_ = false;
     ++marks_;
     watch_->Mark();
 }
 
 bool TPointerPlace::Changed(bool placed, int x, int y) {
-    if (!compositor_)
+    switch (word_) {
+    case TWord::SDL_ALONE:
         return false;
-    if (watch_) {
-        following_ = true;
-        return TakeCompositorsWord();
+    case TWord::SDL_UNWATCHED:
+        if (!placed)
+            return false;
+        Place(x, y);
+        return true;
+    case TWord::SDL_WATCHED:
+    case TWord::COMPOSITORS:
+        break;
     }
-    if (!placed)
-        return false;
-    Place(x, y);
-    return true;
+    // Begun by ChangeBegins, or a new size the compositor gave on its own: either way SDL's place
+    // may be of the window as it was.
+    word_ = TWord::COMPOSITORS;
+    return TakeCompositorsWord();
 }
 
 bool TPointerPlace::Poll() {
-    return watch_ && TakeCompositorsWord();
+    return Watched() && TakeCompositorsWord();
 }
 
 void TPointerPlace::Position(int& x, int& y) const {
@@ -133,10 +141,13 @@ bool TPointerPlace::TakeCompositorsWord() {
             break;
         case TPointerWord::Kind::LEAVE:
             over_ = nullptr;
+            // SDL may never tell of it (SDL 3, once the pointer went while a button was held).
+            if (word_ == TWord::SDL_WATCHED)
+                word_ = TWord::COMPOSITORS;
             break;
         }
     }
-    if (!following_)
+    if (word_ == TWord::SDL_WATCHED)
         return false;
     int x = 0, y = 0;
     if (CompositorPlace(x, y)) {

@@ -36,16 +36,19 @@ public:
 // while it is not, so that nothing lies under it.
 //
 // Whose word counts: SDL's, each move, enter, leave and press it reports. Except on a compositor
-// that SDL's word may lag behind, where the display watches the compositor's own word (Wayland:
-// SDL 3 holds a move back until the compositor ends its frame, a press carries no place of its
-// own, and some compositors say nothing of a pointer that rests while the window changes under
-// it). There a change of the window under the pointer begins a time in which SDL's place is not
-// taken, until SDL reports a move or a leave: the place is then where the compositor has said the
-// pointer is over the window since it saw the change begin (the watch's mark), by an enter or a
-// move. Until it says so, or where it says the pointer is elsewhere, the pointer is nowhere, and a
-// press lands on nothing; the next move brings it back. A compositor whose word cannot be watched
-// leaves SDL's place at a change as the best there is; on other window systems the program places
-// the pointer itself after a change, and the move the system reports brings it there.
+// that SDL's word may lag behind or miss, where the display watches the compositor's own word
+// (Wayland: SDL 3 holds a move back until the compositor ends its frame, a press carries no place
+// of its own, some compositors say nothing of a pointer that rests while the window changes under
+// it, and once the pointer went while a button was held SDL 3 tells of no leave or enter again).
+// There the compositor's word counts from a change of the window, and from its word that the
+// pointer left the window or that the seat lost it, until SDL's next move or leave: the pointer is
+// then where the compositor has said it is over the window since it saw the change begin (the
+// watch's mark) and since it last left, by an enter or a move; until it says so, or where it says
+// the pointer is elsewhere, the pointer is nowhere, and a press lands on nothing. A new size that
+// the compositor gives on its own comes with no mark: the surface stays, and the compositor's word
+// from before it holds until it says more. A compositor whose word cannot be watched leaves SDL's
+// place at a change as the best there is; on other window systems the program places the pointer
+// itself after a change, and the move the system reports brings it there.
 class TPointerPlace {
 public:
     // From now on the pointer is on a compositor, whose word the watch reads (null: it cannot be
@@ -69,8 +72,11 @@ public:
     // The window changed (shown, or given a new size); SDL's place is (x, y) where placed holds.
     // True where the pointer has a place to report as a move.
     bool Changed(bool placed, int x, int y);
-    // What the compositor said since the last look; true where the pointer has a place to report.
+    // What the compositor said since the last look; true where the pointer has a place, or none
+    // after one, to report.
     bool Poll();
+    // Whether the pointer is over the window.
+    bool Over() const { return in_; }
 
     // Where the pointer is: while it is not over the window, beyond the edge nearest to where it
     // was last by a whole picture, so that a clamp to the picture gives back that edge.
@@ -80,21 +86,28 @@ public:
 
 private:
     // Where the compositor has said the pointer is over the window since it saw the last change
-    // begin; false where it has said nothing since, or that it is elsewhere.
+    // begin, and since it last left; false where it has said nothing since, or that it is
+    // elsewhere.
     bool CompositorPlace(int& x, int& y);
     // Reads the watch's words; while the compositor is followed, the pointer is where it says:
     // true where that is a new place, or none after one.
     bool TakeCompositorsWord();
     void Place(int x, int y);
 
+    // Whose word counts now.
+    enum class TWord {
+        SDL_ALONE,     // the window system reports the pointer itself
+        SDL_UNWATCHED, // SDL's; at a change, SDL's place is the best there is
+        SDL_WATCHED,   // SDL's, until the window changes or the compositor says the pointer left
+        COMPOSITORS,   // the compositor's, from either until SDL's next move or leave
+    };
+    bool Watched() const { return word_ == TWord::SDL_WATCHED || word_ == TWord::COMPOSITORS; }
+
     int x_ = 0, y_ = 0;
     bool in_ = false; // over the window
-    bool compositor_ = false;
-    std::unique_ptr<TPointerWatch> watch_;
+    TWord word_ = TWord::SDL_ALONE;
+    std::unique_ptr<TPointerWatch> watch_; // while watched
     std::function<const void*()> windowSurface_;
-    // From a change of the window until SDL's next move or leave: the compositor's word is
-    // followed.
-    bool following_ = false;
     // The compositor's word as last read: the surface the pointer is over (null: none) and where.
     const void* over_ = nullptr;
     int overX_ = 0, overY_ = 0;

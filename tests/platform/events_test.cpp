@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -522,6 +523,12 @@ TEST_F(Events, AfterAChangeOfTheWindowThePointerIsWhereTheCompositorSaidSinceAnd
          {300, 200}},
         {"SDL's leave, which ends it", true, story(resting, {{SDL_LEAVE}}), NOWHERE, {300, 200}},
         {"SDL's word alone (X11)", false, story({{SDL_MOVE, 300, 200}}, {}), NOWHERE, {300, 200}},
+        // A new size the compositor gives on its own asks for no mark: its word from before holds.
+        {"a new size with no change begun",
+         true,
+         {{SAYS_ENTER, 300, 200}, {SAYS_MOTION, 310, 210}, {CHANGED}},
+         {310, 210},
+         {310, 210}},
     };
     const int windowSurface = 0, boxSurface = 0;
     for (const Case& c : cases) {
@@ -589,6 +596,132 @@ TEST_F(Events, AfterAChangeOfTheWindowThePointerIsWhereTheCompositorSaidSinceAnd
         ClearEvents();
         for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             sdl(type);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 300;
+            e.button.y = 200;
+            detail::TranslateSdlEvent(e);
+        }
+        std::vector<TEvent> presses = Drain();
+        std::erase_if(presses, [](const TEvent& p) { return p.id == EVENT_MOUSEMOVE; });
+        ASSERT_EQ(presses.size(), 2u);
+        for (const TEvent& p : presses)
+            EXPECT_EQ(where(p.x, p.y), c.press)
+                << (p.id == EVENT_MOUSEDOWN ? "pressed" : "released") << " at " << p.x << ","
+                << p.y;
+        detail::FollowSdlAlone();
+    }
+}
+
+// Where the compositor is watched, its word that the pointer left the window, or that the seat lost
+// its pointer, counts whenever it comes, also where SDL tells of no leave (SDL 3, once the pointer
+// went while a button was held): the pointer is nowhere, reported as a leave, and a press lands on
+// nothing. The next word that it is over the window, the compositor's enter or SDL's move, brings
+// it back, reported as an enter. Until the compositor says it left, SDL's word alone counts.
+TEST_F(Events, TheCompositorsWordThatThePointerLeftCountsWhateverSdlSays) {
+    using Kind = detail::TPointerWord::Kind;
+    constexpr std::pair<int, int> NOWHERE{-1, -1};
+    const int windowSurface = 0, boxSurface = 0;
+    // One look at the pointer: the compositor's words (a null surface: no enter), then SDL's move
+    // where sdlMove holds, or SDL's enter.
+    struct Look {
+        std::vector<detail::TPointerWord> words;
+        std::optional<std::pair<int, int>> sdlMove;
+        bool sdlEnter = false;
+    };
+    const auto says = [](std::vector<detail::TPointerWord> words) {
+        return Look{std::move(words), std::nullopt, false};
+    };
+    const detail::TPointerWord leave{Kind::LEAVE, nullptr, 0, 0};
+    const auto enter = [&windowSurface](int x, int y) {
+        return detail::TPointerWord{Kind::ENTER, &windowSurface, x, y};
+    };
+    const auto motion = [](int x, int y) {
+        return detail::TPointerWord{Kind::MOTION, nullptr, x, y};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Look> looks;
+        std::pair<int, int> place, press; // SDL presses at 300,200 of the window
+        std::vector<int> reported;        // by the last look
+    };
+    const Case cases[] = {
+        {"a move of the compositor's while SDL's word counts",
+         {says({motion(500, 400)})},
+         {300, 200},
+         {300, 200},
+         {}},
+        {"its leave, or the seat losing its pointer",
+         {says({leave})},
+         NOWHERE,
+         NOWHERE,
+         {EVENT_MOUSEMOVE, EVENT_MOUSELEAVE}},
+        {"its leave and its enter",
+         {says({leave}), says({enter(60, 70)})},
+         {60, 70},
+         {60, 70},
+         {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}},
+        {"its leave, its enter and a move, in one look",
+         {says({leave, enter(60, 70), motion(65, 75)})},
+         {65, 75},
+         {65, 75},
+         {EVENT_MOUSEMOVE}},
+        {"its leave, and an enter over another window of the program (a message box)",
+         {says({leave}), says({{Kind::ENTER, &boxSurface, 60, 70}})},
+         NOWHERE,
+         NOWHERE,
+         {}},
+        {"its leave, and SDL's move",
+         {says({leave}), Look{{}, std::pair{10, 20}, false}},
+         {10, 20},
+         {300, 200},
+         {EVENT_MOUSEMOVE}},
+        {"its leave and its enter, and SDL's enter",
+         {says({leave}), Look{{enter(60, 70)}, std::nullopt, true}},
+         {60, 70},
+         {60, 70},
+         {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto compositor = std::make_shared<Compositor>();
+        detail::FollowCompositor(std::make_unique<WatchOf>(compositor),
+                                 [&windowSurface] { return &windowSurface; });
+        SdlMotion(300, 200);
+        compositor->words.push_back(enter(300, 200));
+        PollSystem();
+        std::vector<TEvent> reported;
+        for (const Look& look : c.looks) {
+            ClearEvents();
+            compositor->words = look.words;
+            if (look.sdlMove)
+                SdlMotion(look.sdlMove->first, look.sdlMove->second);
+            if (look.sdlEnter) {
+                SDL_Event e;
+                std::memset(&e, 0, sizeof e);
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_ENTER;
+                detail::TranslateSdlEvent(e);
+            }
+            PollSystem();
+            reported = Drain();
+        }
+        std::vector<int> ids;
+        for (const TEvent& event : reported) {
+            ids.push_back(event.id);
+            EXPECT_EQ(event.x, MouseX());
+            EXPECT_EQ(event.y, MouseY());
+        }
+        EXPECT_EQ(ids, c.reported);
+
+        const auto where = [NOWHERE](int x, int y) {
+            return x >= 0 && x < 800 && y >= 0 && y < 600 ? std::pair{x, y} : NOWHERE;
+        };
+        EXPECT_EQ(where(MouseX(), MouseY()), c.place) << MouseX() << "," << MouseY();
+        ClearEvents();
+        SDL_Event e;
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            std::memset(&e, 0, sizeof e);
+            e.type = type;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = 300;
             e.button.y = 200;

@@ -13,8 +13,10 @@
 // the window opened, and lost it and got it back (a mouse plugged in later, or one asleep), which
 // the test plays to the display's own watch. Each case runs in a process of its own, the test
 // binary run again for it alone: the compositor must stand before the process opens a display.
-// Besides, the display's own watch of the pointer (for a compositor that sends a move without
-// ending its frame, which SDL 3 then holds back) is checked on its own against where the
+// Where SDL tells of no leave (SDL 3, once the pointer went while a button was held), the
+// compositor's word that the pointer left, or that the seat lost it, still hides the game's
+// pointer. Besides, the display's own watch of the pointer (for a compositor that sends a move
+// without ending its frame, which SDL 3 then holds back) is checked on its own against where the
 // compositor has the pointer.
 
 #include "framework/graphics/mouse_pointer.h"
@@ -36,11 +38,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -124,7 +129,8 @@ const wl_pointer_listener silenceable = [] {
 // The seat of the display's own watch (of version 3, as its pointer), whose pointer the test takes
 // away and gives back as a compositor tells of a mouse plugged in or out: the seat's capabilities
 // pass through the test's listener, which hides the pointer from the watch while
-// seatPointerHidden holds.
+// seatPointerHidden holds. Kept only while the seat lives: a watch that ends takes its seat along
+// (wl_proxy_destroy below), and the test then finds none to tell.
 std::atomic<bool> seatPointerHidden{false};
 struct WatchSeat {
     wl_seat* seat = nullptr;
@@ -140,6 +146,8 @@ const wl_seat_listener hidingSeat = {
             const wl_seat_listener* watch = nullptr;
             {
                 std::lock_guard<std::mutex> lock(watchListenersLock);
+                if (!watchSeat || watchSeat->seat != seat)
+                    return;
                 watchSeat->capabilities = capabilities;
                 watch = watchSeat->listener;
             }
@@ -152,6 +160,8 @@ const wl_seat_listener hidingSeat = {
             const wl_seat_listener* watch = nullptr;
             {
                 std::lock_guard<std::mutex> lock(watchListenersLock);
+                if (!watchSeat || watchSeat->seat != seat)
+                    return;
                 watch = watchSeat->listener;
             }
             watch->name(data, seat, name);
@@ -166,7 +176,7 @@ void SeatHasPointer(bool has) {
         std::lock_guard<std::mutex> lock(watchListenersLock);
         seat = watchSeat;
     }
-    ASSERT_TRUE(seat) << "the display watches no seat";
+    ASSERT_TRUE(seat) << "the display watches no seat (any more)";
     seatPointerHidden = !has;
     const uint32_t capabilities = has ? seat->capabilities | WL_SEAT_CAPABILITY_POINTER
                                       : seat->capabilities & ~WL_SEAT_CAPABILITY_POINTER;
@@ -201,6 +211,23 @@ extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(vo
             reinterpret_cast<void (**)(void)>(const_cast<wl_pointer_listener*>(&silenceable));
     }
     return library(proxy, implementation, data);
+}
+
+// The watch's seat, as it goes: the test forgets it, so as not to tell a seat that is gone, nor a
+// watch that is gone, of a pointer.
+extern "C" void wl_proxy_destroy(wl_proxy* proxy) {
+    using Destroy = void (*)(wl_proxy*);
+    static const auto library = reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "wl_proxy_destroy"));
+    if (!library) {
+        std::fprintf(stderr, "no wl_proxy_destroy in the Wayland client library: %s\n", dlerror());
+        std::abort();
+    }
+    {
+        std::lock_guard<std::mutex> lock(watchListenersLock);
+        if (watchSeat && reinterpret_cast<wl_proxy*>(watchSeat->seat) == proxy)
+            watchSeat.reset();
+    }
+    library(proxy);
 }
 
 namespace {
@@ -569,6 +596,195 @@ void PlaySwitchWithNoWordAfterIt(bool latePointer) {
     delete weston;
 }
 
+// The buttons of the current screen that count the pointer as over them.
+std::string Lit() {
+    std::string lit;
+    for (const TButtonPtr& b : *Game->CurrentTScreen->Menu)
+        if (b->MouseOver)
+            lit += " " + b->name;
+    return lit;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Until ready, for a minute at most, or at once after a failure: a loaded machine may be slow to
+// bring the compositor's word to the game and to show the game's frame; none of the waiting is
+// needed to pass.
+std::function<bool()> Awaiting(std::function<bool()> ready) {
+    return [ready, since = std::optional<Clock::time_point>()]() mutable {
+        if (!since)
+            since = Clock::now();
+        return ready() || ::testing::Test::HasFailure() ||
+               Clock::now() - *since > std::chrono::minutes(1);
+    };
+}
+
+// The game's picture as the compositor shows it, its top-left corner at origin on the output.
+std::vector<uint32_t> PictureShown(const NestedWeston& weston, const Point& origin) {
+    const NestedWeston::Output shown = weston.Shown();
+    std::vector<uint32_t> picture;
+    picture.reserve(static_cast<size_t>(LOGICAL_W) * LOGICAL_H);
+    for (int y = origin.y; y < origin.y + LOGICAL_H; ++y)
+        for (int x = origin.x; x < origin.x + LOGICAL_W; ++x)
+            picture.push_back(x >= 0 && x < shown.w && y >= 0 && y < shown.h ? shown.At(x, y) : 0);
+    return picture;
+}
+
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t differing = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        differing += a[i] != b[i];
+    return differing;
+}
+
+// A place on the output beside the window, where there is most room, with the window's top-left
+// corner at origin.
+Point Outside(const Point& origin) {
+    const int left = origin.x, right = OUTPUT_W - origin.x - LOGICAL_W;
+    if (std::max(left, right) > 0)
+        return {left > right ? left / 2 : OUTPUT_W - right / 2, OUTPUT_H / 2};
+    return {OUTPUT_W / 2, origin.y > 0 ? origin.y / 2 : (origin.y + LOGICAL_H + OUTPUT_H) / 2};
+}
+
+// The pointer goes while SDL tells the game nothing of it, as SDL 3 does once the pointer went
+// while a button was held: the compositor's leave never reaches the game through SDL, nor does a
+// seat that loses its pointer. The compositor's word to the display's own watch hides the game's
+// pointer and unlights the button under it, each time; its enter brings the pointer back. Read
+// back from the compositor's output: the picture is as it was with no pointer over it.
+void PlayPointerGoneWithoutSdlsWord() {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    NestedWeston* weston = OpenCompositor();
+    if (!weston)
+        return;
+
+    auto withheld = std::make_shared<Withheld>();
+    auto origin = std::make_shared<Point>();
+    auto target = std::make_shared<Point>(); // a button's centre, on the picture
+    auto name = std::make_shared<std::string>();
+    auto nothingDrawn = std::make_shared<std::vector<uint32_t>>(); // the picture, no pointer on it
+    const auto onTheButton = [target, name] { return Near(*target) && Lit() == *name; };
+    const auto awayAndNothingLit = [] {
+        return !OnThePicture() && platform::MouseX() == Game->Mouse->x &&
+               platform::MouseY() == Game->Mouse->y && Lit().empty();
+    };
+    // Until the shown picture has stayed as it is a while.
+    const auto settledPicture = [weston, origin](std::shared_ptr<std::vector<uint32_t>> picture) {
+        return Awaiting([weston, origin, picture, same = 0]() mutable {
+            std::vector<uint32_t> now = PictureShown(*weston, *origin);
+            same = now == *picture ? same + 1 : 0;
+            *picture = std::move(now);
+            return same >= 30;
+        });
+    };
+    const auto toTheButton = [weston, origin, target] {
+        weston->MovePointer(origin->x + target->x, origin->y + target->y);
+    };
+    const auto outOfTheWindow = [weston, origin] {
+        const Point outside = Outside(*origin);
+        weston->MovePointer(outside.x, outside.y);
+    };
+    // The pointer gone: none drawn, nothing lit.
+    const auto gone = [weston, origin, nothingDrawn, awayAndNothingLit](const std::string& how) {
+        return std::pair{
+            Awaiting([weston, origin, nothingDrawn, awayAndNothingLit] {
+                return awayAndNothingLit() &&
+                       Differing(PictureShown(*weston, *origin), *nothingDrawn) == 0;
+            }),
+            [weston, origin, nothingDrawn, how] {
+                EXPECT_TRUE(!OnThePicture() && Lit().empty())
+                    << how << ": the game's pointer at " << Where() << ", lit:" << Lit();
+                EXPECT_EQ(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
+                    << how << ": pixels of the picture differ from the picture with no pointer";
+            }};
+    };
+    // The pointer back on the button: drawn, the button lit.
+    const auto back = [weston, origin, nothingDrawn, onTheButton, target,
+                       name](const std::string& how) {
+        return std::pair{Awaiting([weston, origin, nothingDrawn, onTheButton] {
+                             return onTheButton() &&
+                                    Differing(PictureShown(*weston, *origin), *nothingDrawn) > 0;
+                         }),
+                         [weston, origin, nothingDrawn, onTheButton, target, name, how] {
+                             EXPECT_TRUE(onTheButton())
+                                 << how << ": the game's pointer at " << Where()
+                                 << ", lit:" << Lit() << "; the button" << *name << " at "
+                                 << target->x << "," << target->y;
+                             EXPECT_GT(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
+                                 << how
+                                 << ": the picture shows nothing of the pointer on the button";
+                         }};
+    };
+
+    ShellDriver driver;
+    // Each wait has a bound of its own, by time.
+    ProgramScript script(std::numeric_limits<int>::max());
+    script.Then("title", Awaiting([] { return ProgramScript::Idle(TitleScreen); }))
+        .Check("on Wayland, a move onto the window",
+               [weston] {
+                   ASSERT_TRUE(ProgramScript::Idle(TitleScreen)) << "no title";
+                   ASSERT_FALSE(platform::CanPlacePointer())
+                       << "the game's display is not on the compositor";
+                   weston->MovePointer(FIRST.x + 1, FIRST.y + 1);
+                   weston->MovePointer(FIRST.x, FIRST.y);
+               })
+        .Then("the pointer over the window, at rest",
+              Awaiting([last = Point{-1, -1}, same = 0]() mutable {
+                  const Point now{Game->Mouse->x, Game->Mouse->y};
+                  same = now.x == last.x && now.y == last.y ? same + 1 : 0;
+                  last = now;
+                  return OnThePicture() && same >= 10;
+              }))
+        .Check("where the window and a button are",
+               [origin, target, name] {
+                   ASSERT_TRUE(OnThePicture()) << Where();
+                   *origin = {FIRST.x - Game->Mouse->x, FIRST.y - Game->Mouse->y};
+                   const TButtonPtr button = Game->CurrentTScreen->Menu->FindButton("options");
+                   ASSERT_NE(button, nullptr);
+                   *name = " " + button->name;
+                   *target = {static_cast<int>(button->x) + button->w / 2,
+                              static_cast<int>(button->y) + button->h / 2};
+               })
+        .Check("out of the window, SDL telling of it", outOfTheWindow)
+        .Then("no pointer and nothing lit", Awaiting(awayAndNothingLit));
+    script.Then("the picture with no pointer on it", settledPicture(nothingDrawn))
+        .Check("SDL's word of the pointer's enters and leaves withheld from now on",
+               [withheld, awayAndNothingLit] {
+                   ASSERT_TRUE(awayAndNothingLit()) << Where() << ", lit:" << Lit();
+                   SDL_SetEventFilter(Withhold, withheld.get());
+                   withheld->crossings = true;
+               });
+    for (int round = 1; round <= 2; ++round) {
+        const std::string r = " (round " + std::to_string(round) + ")";
+        const auto [onIt, isOnIt] = back("onto the button" + r);
+        const auto [goneAcross, isGoneAcross] = gone("out across the edge" + r);
+        script.Check("onto the button" + r, toTheButton)
+            .Then("the pointer on the button, lit" + r, onIt)
+            .Check("drawn, the button lit" + r, isOnIt)
+            .Check("out across the edge, with no leave from SDL" + r, outOfTheWindow)
+            .Then("no pointer drawn, nothing lit" + r, goneAcross)
+            .Check("none drawn, nothing lit" + r, isGoneAcross);
+    }
+    const auto [onIt, isOnIt] = back("onto the button");
+    const auto [seatLost, isSeatLost] = gone("the seat's pointer gone");
+    const auto [seatBack, isSeatBack] = back("the seat's pointer back");
+    script.Check("onto the button", toTheButton)
+        .Then("the pointer on the button, lit", onIt)
+        .Check("drawn, the button lit", isOnIt)
+        .Check("the seat loses its pointer, unknown to SDL", [] { SeatHasPointer(false); })
+        .Then("no pointer drawn, nothing lit", seatLost)
+        .Check("none drawn, nothing lit", isSeatLost)
+        .Check("the seat gets its pointer back", [] { SeatHasPointer(true); })
+        .Then("the pointer on the button again", seatBack)
+        .Check("back on the button", isSeatBack)
+        .Check("quit", [] {
+            SDL_SetEventFilter(nullptr, nullptr);
+            Game->FadeOnExit = 0;
+            platform::InjectQuit();
+        });
+    EXPECT_TRUE(RunsToTheEnd(driver, script));
+    delete weston;
+}
+
 // Puts this process on the compositor, as a client of SDL's Wayland driver.
 void UseCompositor(const NestedWeston& weston) {
     for (const auto& [name, value] : weston.ClientEnvironment()) {
@@ -759,6 +975,15 @@ TEST(PointerOnWayland, IsNowhereAfterASwitchWithNoWordOfItUntilItMoves) {
     EXPECT_EXIT(
         {
             PlaySwitchWithNoWordAfterIt(false);
+            testing_support::EndOwnProcess();
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PointerOnWayland, IsGoneWhereTheCompositorSaysItWentThoughSdlSaysNothing) {
+    EXPECT_EXIT(
+        {
+            PlayPointerGoneWithoutSdlsWord();
             testing_support::EndOwnProcess();
         },
         testing::ExitedWithCode(0), "");
