@@ -160,10 +160,7 @@ ChildProcess StartChild(const std::string& program,
     // In the group that ends with this process, whatever thread started it and however it ends.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    if (const pid_t group = ReapedGroup(); group > 0) {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, group);
-    }
+    JoinReapedGroup(attributes);
     const int failed =
         posix_spawn(&child.pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     if (failed != 0)

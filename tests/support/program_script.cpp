@@ -247,6 +247,14 @@ void ProgramScript::operator()() {
     }
 }
 
+std::string ProgramScript::Lit() {
+    std::string lit;
+    for (const TButtonPtr& b : *Game->CurrentTScreen->Menu)
+        if (b->MouseOver)
+            lit += " " + b->name;
+    return lit;
+}
+
 bool ProgramScript::Idle(const std::shared_ptr<TScreen>& screen) {
     return screen && Game->CurrentTScreen == screen && !Game->GameFade->Active;
 }

@@ -56,6 +56,8 @@ public:
     std::string Pending() const { return Finished() ? "" : steps_[next_].what; }
 
     static bool Idle(const std::shared_ptr<TScreen>& screen);
+    // The buttons of the current screen that count the pointer as over them, each after a space.
+    static std::string Lit();
 
 private:
     struct Point {

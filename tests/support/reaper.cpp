@@ -157,6 +157,13 @@ pid_t ReapedGroup() {
     return group;
 }
 
+void JoinReapedGroup(posix_spawnattr_t& attributes) {
+    if (const pid_t reaped = ReapedGroup(); reaped > 0) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, reaped);
+    }
+}
+
 void RunReaperIfAsked(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], REAPER_ARGUMENT) == 0)
         Watch();

@@ -4,6 +4,7 @@
 // once it is gone, however it ended (a crash, a SIGKILL, ctest's timeout), the watcher ends what is
 // left of the group, so that nothing a test started runs on without it.
 
+#include <spawn.h>
 #include <sys/types.h>
 
 namespace testing_support {
@@ -11,6 +12,8 @@ namespace testing_support {
 // The group for a process that this process starts; its watcher is started at the first call (and
 // again should it be gone). -1 when no watcher could be started.
 pid_t ReapedGroup();
+// Sets a spawn's attributes so that the process joins that group (left as they are without one).
+void JoinReapedGroup(posix_spawnattr_t& attributes);
 
 // First thing in main: in a process started as a watcher, watches and never returns.
 void RunReaperIfAsked(int argc, char** argv);

@@ -248,10 +248,7 @@ RerunPlace::RerunPlace() {
     // Ends with the test however the test ends, and what it started with it.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    if (const pid_t group = ReapedGroup(); group > 0) {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, group);
-    }
+    JoinReapedGroup(attributes);
     const int failed =
         posix_spawn(&pid_, "/proc/self/exe", &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);

@@ -42,15 +42,6 @@ bool OnThePicture() {
            Game->Mouse->y >= 0 && Game->Mouse->y < platform::LogicalHeight();
 }
 
-// The buttons of the current screen that count the pointer as over them.
-std::string Lit() {
-    std::string lit;
-    for (const TButtonPtr& b : *Game->CurrentTScreen->Menu)
-        if (b->MouseOver)
-            lit += " " + b->name;
-    return lit;
-}
-
 void PlayWithThePointer() {
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
     // Kept to the end of the process: the display's connection to it is never closed.
@@ -71,9 +62,10 @@ void PlayWithThePointer() {
         desktop->WarpPointer(window.x + target->x, window.y + target->y);
     };
     const auto onOptions = [target, name] {
-        return Game->Mouse->x == target->x && Game->Mouse->y == target->y && Lit() == *name;
+        return Game->Mouse->x == target->x && Game->Mouse->y == target->y &&
+               ProgramScript::Lit() == *name;
     };
-    const auto awayAndNothingLit = [] { return !OnThePicture() && Lit().empty(); };
+    const auto awayAndNothingLit = [] { return !OnThePicture() && ProgramScript::Lit().empty(); };
 
     ProgramScript script(600);
     script.Await("title", &TitleScreen)
@@ -117,7 +109,8 @@ void SwitchUnderTheRestingPointer() {
     auto target = std::make_shared<Point>();
     auto name = std::make_shared<std::string>();
     const auto onOptions = [target, name] {
-        return Game->Mouse->x == target->x && Game->Mouse->y == target->y && Lit() == *name;
+        return Game->Mouse->x == target->x && Game->Mouse->y == target->y &&
+               ProgramScript::Lit() == *name;
     };
     // The real pointer on the target's spot of the picture as the window shows it now, and the
     // game's there.
@@ -131,8 +124,8 @@ void SwitchUnderTheRestingPointer() {
             << when << ": the real pointer at " << x << "," << y << ", options' centre at "
             << window.x + wx << "," << window.y + wy << " of the screen";
         EXPECT_TRUE(onOptions()) << when << ": the game's pointer at " << Game->Mouse->x << ","
-                                 << Game->Mouse->y << ", lit:" << Lit() << "; options' centre at "
-                                 << target->x << "," << target->y;
+                                 << Game->Mouse->y << ", lit:" << ProgramScript::Lit()
+                                 << "; options' centre at " << target->x << "," << target->y;
     };
     const auto switched = [onOptions](bool full) {
         return [onOptions, full, frames = 0]() mutable {

@@ -596,15 +596,6 @@ void PlaySwitchWithNoWordAfterIt(bool latePointer) {
     delete weston;
 }
 
-// The buttons of the current screen that count the pointer as over them.
-std::string Lit() {
-    std::string lit;
-    for (const TButtonPtr& b : *Game->CurrentTScreen->Menu)
-        if (b->MouseOver)
-            lit += " " + b->name;
-    return lit;
-}
-
 using Clock = std::chrono::steady_clock;
 
 // Until ready, for a minute at most, or at once after a failure: a loaded machine may be slow to
@@ -662,10 +653,12 @@ void PlayPointerGoneWithoutSdlsWord() {
     auto target = std::make_shared<Point>(); // a button's centre, on the picture
     auto name = std::make_shared<std::string>();
     auto nothingDrawn = std::make_shared<std::vector<uint32_t>>(); // the picture, no pointer on it
-    const auto onTheButton = [target, name] { return Near(*target) && Lit() == *name; };
+    const auto onTheButton = [target, name] {
+        return Near(*target) && ProgramScript::Lit() == *name;
+    };
     const auto awayAndNothingLit = [] {
         return !OnThePicture() && platform::MouseX() == Game->Mouse->x &&
-               platform::MouseY() == Game->Mouse->y && Lit().empty();
+               platform::MouseY() == Game->Mouse->y && ProgramScript::Lit().empty();
     };
     // Until the shown picture has stayed as it is a while.
     const auto settledPicture = [weston, origin](std::shared_ptr<std::vector<uint32_t>> picture) {
@@ -691,8 +684,9 @@ void PlayPointerGoneWithoutSdlsWord() {
                        Differing(PictureShown(*weston, *origin), *nothingDrawn) == 0;
             }),
             [weston, origin, nothingDrawn, how] {
-                EXPECT_TRUE(!OnThePicture() && Lit().empty())
-                    << how << ": the game's pointer at " << Where() << ", lit:" << Lit();
+                EXPECT_TRUE(!OnThePicture() && ProgramScript::Lit().empty())
+                    << how << ": the game's pointer at " << Where()
+                    << ", lit:" << ProgramScript::Lit();
                 EXPECT_EQ(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
                     << how << ": pixels of the picture differ from the picture with no pointer";
             }};
@@ -707,8 +701,8 @@ void PlayPointerGoneWithoutSdlsWord() {
                          [weston, origin, nothingDrawn, onTheButton, target, name, how] {
                              EXPECT_TRUE(onTheButton())
                                  << how << ": the game's pointer at " << Where()
-                                 << ", lit:" << Lit() << "; the button" << *name << " at "
-                                 << target->x << "," << target->y;
+                                 << ", lit:" << ProgramScript::Lit() << "; the button" << *name
+                                 << " at " << target->x << "," << target->y;
                              EXPECT_GT(Differing(PictureShown(*weston, *origin), *nothingDrawn), 0u)
                                  << how
                                  << ": the picture shows nothing of the pointer on the button";
@@ -749,7 +743,7 @@ void PlayPointerGoneWithoutSdlsWord() {
     script.Then("the picture with no pointer on it", settledPicture(nothingDrawn))
         .Check("SDL's word of the pointer's enters and leaves withheld from now on",
                [withheld, awayAndNothingLit] {
-                   ASSERT_TRUE(awayAndNothingLit()) << Where() << ", lit:" << Lit();
+                   ASSERT_TRUE(awayAndNothingLit()) << Where() << ", lit:" << ProgramScript::Lit();
                    SDL_SetEventFilter(Withhold, withheld.get());
                    withheld->crossings = true;
                });
