@@ -610,6 +610,16 @@ std::function<bool()> Awaiting(std::function<bool()> ready) {
     };
 }
 
+// Ready once it has held for a number of frames on end: the compositor shows a frame of the game
+// some time after the game drew it, and its own cursor may cross the picture for a moment before
+// the game's surface hides it, so one look can see a picture that does not last.
+std::function<bool()> Steadily(std::function<bool()> ready) {
+    return [ready, held = 0]() mutable {
+        held = ready() ? held + 1 : 0;
+        return held >= 20;
+    };
+}
+
 // The game's picture as the compositor shows it, its top-left corner at origin on the output.
 std::vector<uint32_t> PictureShown(const NestedWeston& weston, const Point& origin) {
     const NestedWeston::Output shown = weston.Shown();
@@ -679,10 +689,10 @@ void PlayPointerGoneWithoutSdlsWord() {
     // The pointer gone: none drawn, nothing lit.
     const auto gone = [weston, origin, nothingDrawn, awayAndNothingLit](const std::string& how) {
         return std::pair{
-            Awaiting([weston, origin, nothingDrawn, awayAndNothingLit] {
+            Awaiting(Steadily([weston, origin, nothingDrawn, awayAndNothingLit] {
                 return awayAndNothingLit() &&
                        Differing(PictureShown(*weston, *origin), *nothingDrawn) == 0;
-            }),
+            })),
             [weston, origin, nothingDrawn, how] {
                 EXPECT_TRUE(!OnThePicture() && ProgramScript::Lit().empty())
                     << how << ": the game's pointer at " << Where()
@@ -694,10 +704,10 @@ void PlayPointerGoneWithoutSdlsWord() {
     // The pointer back on the button: drawn, the button lit.
     const auto back = [weston, origin, nothingDrawn, onTheButton, target,
                        name](const std::string& how) {
-        return std::pair{Awaiting([weston, origin, nothingDrawn, onTheButton] {
+        return std::pair{Awaiting(Steadily([weston, origin, nothingDrawn, onTheButton] {
                              return onTheButton() &&
                                     Differing(PictureShown(*weston, *origin), *nothingDrawn) > 0;
-                         }),
+                         })),
                          [weston, origin, nothingDrawn, onTheButton, target, name, how] {
                              EXPECT_TRUE(onTheButton())
                                  << how << ": the game's pointer at " << Where()
