@@ -27,6 +27,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -143,19 +144,18 @@ TEST(AudioDriver, NoDeviceRunsSilentlyAndSaysSoOnce) {
         EXPECT_FALSE(platform::CreateStreamChannel());
         return;
     }
-    std::array<char, 4096> self{};
-    ASSERT_GT(readlink("/proc/self/exe", self.data(), self.size() - 1), 0);
-    const std::string command =
-        "PELORIN_AUDIO_CHILD=1 ALSOFT_DRIVERS=no-such-backend '" + std::string(self.data()) +
-        "' --gtest_filter=AudioDriver.NoDeviceRunsSilentlyAndSaysSoOnce 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    std::array<char, 4096> chunk;
-    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) {
-        output.append(chunk.data(), n);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    // Started as the test support starts every child: it ends with this process however that
+    // ends. What it says of the device goes to standard error.
+    testing_support::ChildProcess child = testing_support::StartChild(
+        testing_support::ProgramOf(getpid()),
+        {{"PELORIN_AUDIO_CHILD", "1"}, {"ALSOFT_DRIVERS", "no-such-backend"}},
+        {"--gtest_filter=AudioDriver.NoDeviceRunsSilentlyAndSaysSoOnce"});
+    ASSERT_GT(child.pid, 0);
+    const std::string output = testing_support::ReadErrorOutput(child);
+    int status = -1;
+    EXPECT_TRUE(testing_support::WaitChild(child, 60, status)) << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                               << output;
     const std::string line = "audio: no device could be opened";
     const size_t first = output.find(line);
     EXPECT_NE(first, std::string::npos) << output;

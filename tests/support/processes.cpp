@@ -95,6 +95,22 @@ std::string ProgramOf(pid_t pid) {
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
+std::optional<SystemCall> BlockedCall(pid_t pid, pid_t thread) {
+    // "7 0x55d0c 0x1 0x32 0x0 0x0 0x0 0x7ffd 0x7f12" (the number, six arguments, the stack and
+    // instruction pointers), "-1 0x7ffd 0x7f12" outside a call, or "running".
+    const std::string text = ReadTextFile("/proc/" + std::to_string(pid) + "/task/" +
+                                          std::to_string(thread) + "/syscall");
+    if (text.empty())
+        return std::nullopt;
+    std::istringstream fields(text);
+    SystemCall call;
+    if (!(fields >> call.number) || call.number == -1)
+        return SystemCall{};
+    for (std::string argument; call.arguments.size() < 6 && fields >> argument;)
+        call.arguments.push_back(std::stoul(argument, nullptr, 16));
+    return call.arguments.size() == 6 ? call : SystemCall{};
+}
+
 bool Within(double seconds, const std::function<bool()>& done) {
     for (int i = 0; i <= static_cast<int>(seconds * 50); ++i) {
         if (done())

@@ -3,6 +3,7 @@
 // running: its children, theirs, and whether one still runs.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -27,6 +28,14 @@ std::vector<Process> GroupMembers(pid_t group);
 std::vector<std::string> Arguments(pid_t pid);
 // The program the process runs ("" once it is gone).
 std::string ProgramOf(pid_t pid);
+// The system call a thread of a process is blocked in (or, taken from its processor, was in), with
+// its arguments, as /proc has it: number -1 while the thread runs or is outside a call; nothing
+// once it is gone or where this process may not look.
+struct SystemCall {
+    long number = -1;
+    std::vector<unsigned long> arguments;
+};
+std::optional<SystemCall> BlockedCall(pid_t pid, pid_t thread);
 // Waits up to seconds for done; true once it holds.
 bool Within(double seconds, const std::function<bool()>& done);
 

@@ -12,6 +12,8 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +24,8 @@ namespace testing_support {
 namespace {
 
 constexpr const char* REAPER_ARGUMENT = "--pelorin-reaper";
+// The flag with which GoogleTest runs the binary again as a death test's child.
+constexpr const char* DEATH_TEST_ARGUMENT = "--gtest_internal_run_death_test=";
 constexpr int MINUTE_MS = 60000;
 // What a SIGTERM leaves the group to end by itself (an X server removes its lock and socket, a
 // compositor its socket), well within the ten seconds a killed test is given to be gone.
@@ -167,6 +171,25 @@ void JoinReapedGroup(posix_spawnattr_t& attributes) {
 void RunReaperIfAsked(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], REAPER_ARGUMENT) == 0)
         Watch();
+}
+
+void EndWithDeathTestParent(int argc, char** argv) {
+    bool child = false;
+    for (int i = 1; i < argc; ++i)
+        child = child ||
+                std::strncmp(argv[i], DEATH_TEST_ARGUMENT, std::strlen(DEATH_TEST_ARGUMENT)) == 0;
+    if (!child)
+        return;
+    // GoogleTest, not the test support, starts the child, so it joins no watched group; but it
+    // starts it from the thread that runs the tests, which lasts as long as the process, so a
+    // parent-death signal fits. Should the parent be gone before the signal was asked for, the
+    // child's parent now is another program (init, a subreaper), not this binary.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    struct stat self{}, parent{};
+    if (stat("/proc/self/exe", &self) != 0 ||
+        stat(("/proc/" + std::to_string(getppid()) + "/exe").c_str(), &parent) != 0 ||
+        self.st_dev != parent.st_dev || self.st_ino != parent.st_ino)
+        _exit(1);
 }
 
 } // namespace testing_support

@@ -17,5 +17,10 @@ void JoinReapedGroup(posix_spawnattr_t& attributes);
 
 // First thing in main: in a process started as a watcher, watches and never returns.
 void RunReaperIfAsked(int argc, char** argv);
+// Next in main: a death test's child (GoogleTest's: the binary run again for one statement, by the
+// thread that runs the test) is killed as soon as the test process that started it ends, however
+// that ends; what the child started ends with it through its own watcher. A child whose test
+// process is gone already ends at once.
+void EndWithDeathTestParent(int argc, char** argv);
 
 } // namespace testing_support

@@ -129,6 +129,7 @@ void ResetPlatformState() {
 int main(int argc, char** argv) {
     // The watcher of a test process is this binary run again.
     testing_support::RunReaperIfAsked(argc, argv);
+    testing_support::EndWithDeathTestParent(argc, argv);
     // A death test's child is the test binary run again: a fork of a process with threads (SDL's,
     // the sound library's) could inherit their locks, some held.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

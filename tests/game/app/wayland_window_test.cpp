@@ -40,10 +40,12 @@
 #include <link.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -827,11 +829,46 @@ std::vector<uint32_t> CommitTimes(const std::string& trace) {
     return times;
 }
 
+// What the game's main thread, looked at every 2 ms for a while, was found waiting for from the
+// compositor: a poll of the display with a time limit, which is SDL's wait for a frame callback
+// (the game's look for input does not wait, a wait for a buffer has no limit, and a pause between
+// frames is a sleep). A game that gets no processor time on a busy machine is found running or
+// ready to run, never there.
+struct CompositorWaits {
+    int looks = 0;   // the looks that could read what the thread did
+    int waiting = 0; // those that found it waiting so
+    int waits = 0;   // the waits: looks that found it waiting after one that did not
+};
+
+CompositorWaits WatchCompositorWaits(pid_t game, std::chrono::milliseconds span) {
+    CompositorWaits found;
+    bool before = false;
+    for (const auto end = std::chrono::steady_clock::now() + span;
+         std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+        const std::optional<testing_support::SystemCall> call =
+            testing_support::BlockedCall(game, game);
+        if (!call)
+            continue;
+        ++found.looks;
+        // poll's limit is its third argument, an int; ppoll's a pointer to one, null for none.
+        const bool waiting =
+            (call->number == SYS_poll && static_cast<int>(call->arguments[2]) > 0) ||
+            (call->number == SYS_ppoll && call->arguments[2] != 0);
+        found.waiting += waiting;
+        found.waits += waiting && !before;
+        before = waiting;
+    }
+    return found;
+}
+
 // A compositor that blanks its output shows no client and sends none a frame callback, as for a
 // minimised window or one on another workspace: the game goes on at its pace, comes back drawn and
 // answering clicks when the output is woken, and ends in order on a request made meanwhile. A
 // swap that waited for the frame callback each frame would hold it to SDL's bound of the wait
-// (20 frames a second or fewer): the frames it commits while nothing is shown tell.
+// (20 frames a second or fewer): the game's waits while nothing is shown, against the frames it
+// commits meanwhile, tell, on a busy machine too, where frames come late for want of processor
+// time.
 TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigterm) {
     constexpr int IDLE_SECONDS = 2;
     ASSERT_NO_FATAL_FAILURE(StartCompositor(1, IDLE_SECONDS));
@@ -868,21 +905,22 @@ TEST_F(GameOnWayland, WhileTheCompositorShowsNothingTheGameGoesOnAndEndsOnSigter
     // Blank again, a few seconds of frames, and the request while nothing is shown.
     ASSERT_NO_FATAL_FAILURE(blank());
     const size_t from = output_->Size();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const CompositorWaits waits = WatchCompositorWaits(game_.pid, std::chrono::seconds(3));
     const size_t to = output_->Size();
     EndsInOrderOnRequest(SIGTERM);
 
     const std::vector<uint32_t> commits = CommitTimes(output_->All().substr(from, to - from));
     ASSERT_GE(commits.size(), 10u)
         << "the game committed " << commits.size() << " frames in the 3 s while nothing was shown";
-    // Intervals of over two and a half frames: a swap that waited for a frame callback, or one
-    // that came late.
-    size_t held = 0;
-    for (size_t i = 1; i < commits.size(); ++i)
-        held += commits[i] - commits[i - 1] > 41 && commits[i] > commits[i - 1];
-    EXPECT_LT(held * 2, commits.size() - 1)
-        << held << " of " << commits.size() - 1
-        << " frames while nothing was shown came over 41 ms after the one before";
+    // Where the game's swaps do not wait for the compositor, it tries the wait again now and then
+    // (once a second): a few waits, each of SDL's bound. A game that waited at each swap would be
+    // found in as many waits as it committed frames.
+    ASSERT_GE(waits.looks, 100) << "the game's main thread could be looked at " << waits.looks
+                                << " times in 3 s (/proc/PID/task/PID/syscall)";
+    EXPECT_LT(waits.waits * 2, static_cast<int>(commits.size()))
+        << "the game waited for the compositor " << waits.waits << " times (" << waits.waiting
+        << " of " << waits.looks << " looks) while it committed " << commits.size()
+        << " frames with nothing shown";
 }
 
 // The window has the same size on the desktop as at scale 1, so twice as many pixels each way,
