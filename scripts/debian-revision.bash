@@ -49,7 +49,7 @@ revision_record() {
         { grep -v -E '^(#|$)' || true; } | head -n 1 | tr -s ' \t' ' '
 }
 
-# revision_sources COMMIT: COMMIT's files and folders at the top, less debian/.
+# revision_sources TREE: the files and folders at the top of TREE (or a commit's), less debian/.
 revision_sources() {
     git -C "$UPSTREAM_ROOT" ls-tree "$1" | grep -v $'\tdebian$'
 }
@@ -71,22 +71,25 @@ revision_tag() {
 # the release's, sets REVISION_FINISHED to a commit whose debian/ tells whether the last commit's
 # is the finished one (the commit that finished the entry, or in a shallow clone one after it), or
 # to "" where the history does not tell; REVISION_TAG to why the tag of VERSION is not taken, where
-# there is one that does not agree. One walk over the history: the changelogs and records of all
-# commits in one batch of git, each one read once.
+# there is one that does not agree. One walk over the history, which runs in every package build:
+# the records and changelogs of all commits are named in one batch of git, and each record,
+# changelog and tree is read once (the record first: only the commits since the release share it).
 revision_finished() {
-    local version=$1 header sources line commit parent tagged shallow cl rc i=0 tree
-    local tag reason="" finished="" trusted="" head_debian
+    local version=$1 header sources line commit tree parent tagged shallow cl rc i=0
+    local tag reason="" finished="" trusted="" head_debian debian
     local -a graph=() blobs=() ids=() oldest=() stops=()
-    local -A candidate=() below=() boundary=() headers=() records=() seen=()
+    local -A candidate=() below=() boundary=() headers=() records=() trees=() seen=()
     REVISION_FINISHED=""
     REVISION_TAG=""
     header=$(revision_header HEAD:debian/changelog)
     sources=$(revision_sources HEAD)
     head_debian=$(revision_debian HEAD)
-    # Parents before children: each commit knows whether one below it finished the entry.
-    mapfile -t graph < <(git -C "$UPSTREAM_ROOT" rev-list --topo-order --reverse --parents HEAD)
+    # "COMMIT TREE PARENTS...", parents before children: each commit knows whether one below it
+    # finished the entry.
+    mapfile -t graph < <(git -C "$UPSTREAM_ROOT" rev-list --topo-order --reverse \
+        --no-commit-header --format='%H %T %P' HEAD)
     mapfile -t blobs < <(for line in "${graph[@]}"; do
-        printf '%s:debian/changelog\n%s:debian/upstream-tree\n' "${line%% *}" "${line%% *}"
+        printf '%s:debian/upstream-tree\n%s:debian/changelog\n' "${line%% *}" "${line%% *}"
     done | git -C "$UPSTREAM_ROOT" cat-file --batch-check='%(objectname)')
     # A shallow clone's oldest commits, whose parents it lacks.
     shallow=$(git -C "$UPSTREAM_ROOT" rev-parse --path-format=absolute --git-path shallow)
@@ -96,22 +99,24 @@ revision_finished() {
     for line in "${graph[@]}"; do
         read -r -a ids <<<"$line"
         commit=${ids[0]}
-        cl=${blobs[i]}
-        rc=${blobs[i + 1]}
+        tree=${ids[1]}
+        rc=${blobs[i]}
+        cl=${blobs[i + 1]}
         i=$((i + 2))
         seen[$commit]=1
-        for parent in "${ids[@]:1}"; do
+        for parent in "${ids[@]:2}"; do
             [[ -z ${candidate[$parent]:-}${below[$parent]:-} ]] || below[$commit]=1
         done
-        # A file missing is "NAME missing": no header, no record.
-        [[ $cl != *" missing" ]] || cl=-
+        # A file missing is "NAME missing": no record, no header.
         [[ $rc != *" missing" ]] || rc=-
-        [[ -n ${headers[$cl]+set} ]] || headers[$cl]=$(revision_header "$cl")
         [[ -n ${records[$rc]+set} ]] || records[$rc]=$(revision_record "$rc")
-        [[ ${headers[$cl]} == "$header" &&
-            ${records[$rc]} == "$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE" ]] || continue
+        [[ ${records[$rc]} == "$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE" ]] || continue
+        [[ $cl != *" missing" ]] || cl=-
+        [[ -n ${headers[$cl]+set} ]] || headers[$cl]=$(revision_header "$cl")
+        [[ ${headers[$cl]} == "$header" ]] || continue
         [[ -z ${boundary[$commit]:-} ]] || stops+=("$commit")
-        [[ $(revision_sources "$commit") == "$sources" ]] || continue
+        [[ -n ${trees[$tree]+set} ]] || trees[$tree]=$(revision_sources "$tree")
+        [[ ${trees[$tree]} == "$sources" ]] || continue
         candidate[$commit]=1
         [[ -n ${below[$commit]:-} ]] || oldest+=("$commit")
     done
@@ -129,9 +134,9 @@ revision_finished() {
         elif [[ -z ${candidate[$tagged]:-} ]]; then
             reason="where $version is not finished with the sources recorded as released"
         else
-            tree=$(revision_debian "$tagged")
+            debian=$(revision_debian "$tagged")
             for commit in "${oldest[@]}"; do
-                [[ -z $reason && $(revision_debian "$commit") != "$tree" ]] || continue
+                [[ -z $reason && $(revision_debian "$commit") != "$debian" ]] || continue
                 reason="whose debian/ is not that of commit ${commit:0:7}, where $version was"
                 reason+=" finished already"
             done
@@ -198,14 +203,15 @@ revision_changelog() {
     # the making.
     [[ " $distribution " != *" UNRELEASED "* ]] || return 0
     if [[ -n ${UPSTREAM_GIT_DIR:-} ]]; then
-        revision_unknown "$version" "a download, which has no history"
+        revision_unknown "$version" "a download, which has no history" "a clone (git clone)"
         return 0
     fi
     revision_finished "$version"
     [[ -z $REVISION_TAG ]] || echo "package: $REVISION_TAG" >&2
     if [[ -z $REVISION_FINISHED ]]; then
         revision_unknown "$version" \
-            "a shallow clone, whose history may stop before the commit that finished it"
+            "a shallow clone, whose history may stop before the commit that finished it" \
+            "a full clone (git fetch --unshallow here, or git clone without --depth)"
         return 0
     fi
     debian=$(revision_debian HEAD)
@@ -228,13 +234,12 @@ revision_changelog() {
     REVISION_WARNING+=${REVISION_TAG:+; $REVISION_TAG}
 }
 
-# revision_unknown VERSION WHY: the tree is packaged as its finished entry VERSION says, though
-# whether its debian/ is that entry's is not known here (WHY): not for upload.
+# revision_unknown VERSION WHY HOW: the tree is packaged as its finished entry VERSION says, though
+# whether its debian/ is that entry's is not known here (WHY): not for upload, which HOW builds.
 revision_unknown() {
     echo "package: whether debian/ changed after $1 was finished is not known here ($2):" \
          "packaged as $1, not for upload" >&2
     REVISION_WARNING="whether debian/ changed after $1 was finished is not known here ($2): build"
-    REVISION_WARNING+=" the upload from a full clone (git clone without --depth, or git fetch"
-    REVISION_WARNING+=" --unshallow), which tells"
+    REVISION_WARNING+=" the upload from $3, which tells"
     REVISION_WARNING+=${REVISION_TAG:+; $REVISION_TAG}
 }

@@ -293,5 +293,5 @@ rm -rf "$work/download"
 mkdir "$work/download"
 git -C "$project" archive HEAD | tar -x -C "$work/download"
 expect "a download of the finished entry" 1.0.2-1 unstable yes "$work/download"
-[[ $WARNING == *"full clone"* ]] || fail "a download: it does not say what to do: $WARNING"
+[[ $WARNING == *"git clone"* ]] || fail "a download: it does not say what to do: $WARNING"
 exit $failed
