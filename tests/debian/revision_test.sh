@@ -6,8 +6,11 @@
 # does each new entry finished and committed after it (dch -i, --bin-nmu, --stable); a later commit
 # that changes debian/ is the next revision in the making, UNRELEASED, between that entry's version
 # and the next, naming what changed, until debian/ is the finished one's again; an entry not
-# finished stays as it is. A shallow clone whose history stops before the finishing commit, and a
-# download, cannot tell and build as the entry says.
+# finished stays as it is. The finishing commit is sought over the whole history: a release made on
+# a branch and merged (--no-ff), changes to either line, reverts. A shallow clone whose history
+# stops before the finishing commit, and a download, cannot tell: they build as the entry says, not
+# for upload, unless the shallow clone shows debian/ changed, or holds the tag of the revision
+# (debian/VERSION), which is taken where it agrees with the history and named where it does not.
 set -uo pipefail
 src=$1
 work=$(mktemp -d)
@@ -61,6 +64,10 @@ commit() {
     git -C "$project" add -A
     GIT_AUTHOR_DATE="$1" GIT_COMMITTER_DATE="$1" git -C "$project" commit -q -m "$2"
 }
+# The history begins before the packaging: its first commit has no debian/.
+mv "$project/debian" "$work/debian"
+commit "2026-11-01T10:00:00Z" "The game"
+mv "$work/debian" "$project/debian"
 
 # packaged DIR: the copy's changelog as scripts/package makes it from the tree at DIR: sets VERSION,
 # DISTRIBUTION, WARNING (why it is not for upload) and SAID (what it printed).
@@ -142,11 +149,12 @@ between "debian/ changed after the finished entry" 1.0.1-1 1.0.1-2
 git clone -q "$project" "$work/clone"
 expect "the same, from a clone" "1.0.1-1+git20261115+090807+$hash" UNRELEASED yes "$work/clone"
 git clone -q --depth 1 "file://$project" "$work/shallow"
-expect "the same, from a shallow clone" 1.0.1-1 unstable no "$work/shallow"
-[[ $SAID == *"not known here"* ]] || fail "a shallow clone: it does not say it cannot tell: $SAID"
+expect "the same, from a shallow clone" 1.0.1-1 unstable yes "$work/shallow"
+[[ $SAID == *"not known here"* && $WARNING == *"full clone"* ]] ||
+    fail "a shallow clone: it does not say it cannot tell, and what to do: $WARNING; said: $SAID"
 mkdir "$work/download"
 git -C "$project" archive HEAD | tar -x -C "$work/download"
-expect "the same, from a download" 1.0.1-1 unstable no "$work/download"
+expect "the same, from a download" 1.0.1-1 unstable yes "$work/download"
 printf 'packaging\n' >"$project/debian/rules"
 commit "2026-11-15T10:00:00Z" "debian/rules as released"
 expect "debian/ as the finished entry's again" 1.0.1-1 unstable no
@@ -183,4 +191,107 @@ printf 'the game, revised\n' >"$project/README.md"
 commit "2026-11-18T08:00:00Z" "README"
 expect "a snapshot after the release" "1.0.1+$stamp-1" UNRELEASED yes
 between "a snapshot after the release" 1.0.1-3 1.0.2-1
+
+# Histories of the next release, each on a branch from that snapshot. release VERSION DAY: made as
+# "Making a release" says: its entry finished and committed, then its sources recorded, committed.
+base=$(git -C "$project" rev-parse HEAD)
+release() {
+    sed -i "s/VERSION [0-9.]*/VERSION $1/; s/RELEASE_DATE \"[^\"]*\"/RELEASE_DATE \"$2\"/" \
+        "$project/CMakeLists.txt"
+    entry "$1-1" unstable
+    commit "$2T10:00:00Z" "Release $1"
+    "$project/scripts/upstream-tarball" --release >/dev/null || fail "$1 was not recorded"
+    commit "$2T11:00:00Z" "Release $1: recorded"
+}
+# on BRANCH [COMMIT]: work goes on at BRANCH, new at COMMIT.
+on() {
+    git -C "$project" checkout -q ${2:+-b} "$1" ${2:+"$2"}
+}
+# merge DATE BRANCH: BRANCH merged as this project merges its branches.
+merge() {
+    GIT_AUTHOR_DATE="$1" GIT_COMMITTER_DATE="$1" git -C "$project" merge -q --no-ff --no-edit "$2"
+}
+# rules TEXT DATE: debian/rules changed, committed.
+rules() {
+    printf '%s\n' "$1" >"$project/debian/rules"
+    commit "$2" "debian/rules: $1"
+}
+# shallow NAME DEPTH REF: a clone of REF with that much history, at $work/NAME.
+shallow() {
+    git -c advice.detachedHead=false clone -q --depth "$2" --branch "$3" "file://$project" \
+        "$work/$1"
+}
+
+# Released on a branch, debian/ changed after it there, merged: the merge commit did not finish the
+# entry. Reverted after the merge, debian/ is the finished one's again.
+on release-a "$base"
+release 1.0.2 2026-11-20
+rules "packaging after 1.0.2" "2026-11-20T12:00:00Z"
+on merged-a "$base"
+merge "2026-11-20T13:00:00Z" release-a
+expect "debian/ changed after the release on its branch, merged" \
+    "1.0.2-1+git20261120+130000+$hash" UNRELEASED yes
+GIT_AUTHOR_DATE="2026-11-20T14:00:00Z" GIT_COMMITTER_DATE="2026-11-20T14:00:00Z" \
+    git -C "$project" revert --no-edit release-a >/dev/null
+expect "that change reverted after the merge" 1.0.2-1 unstable no
+# A shallow clone whose oldest commit is the release's, or a later one with the entry finished: a
+# debian/ other than theirs has changed after the entry was finished.
+shallow shallow-a 2 release-a
+expect "a shallow clone, its oldest commit the release's" \
+    "1.0.2-1+git20261120+120000+$hash" UNRELEASED yes "$work/shallow-a"
+on release-a
+rules "packaging after 1.0.2, again" "2026-11-20T15:00:00Z"
+shallow shallow-a2 2 release-a
+expect "a shallow clone, its oldest commit after the release with another debian/" \
+    "1.0.2-1+git20261120+150000+$hash" UNRELEASED yes "$work/shallow-a2"
+
+# Released on a branch while the line it is merged into changed debian/.
+on release-b "$base"
+release 1.0.2 2026-11-21
+on merged-b "$base"
+rules "packaging on the main line" "2026-11-21T12:00:00Z"
+merge "2026-11-21T13:00:00Z" release-b
+expect "debian/ changed on the other line of the release's merge" \
+    "1.0.2-1+git20261121+130000+$hash" UNRELEASED yes
+
+# The sources changed after the release, then debian/, then the sources' change reverted: the
+# sources are the release's again, debian/ is not. A shallow clone that stops at the change to
+# debian/ cannot tell.
+on release-c "$base"
+release 1.0.2 2026-11-22
+printf 'the game, changed again\n' >"$project/README.md"
+commit "2026-11-22T12:00:00Z" "README changed"
+rules "packaging after the README" "2026-11-22T13:00:00Z"
+GIT_AUTHOR_DATE="2026-11-22T14:00:00Z" GIT_COMMITTER_DATE="2026-11-22T14:00:00Z" \
+    git -C "$project" revert --no-edit HEAD~1 >/dev/null
+expect "sources changed, debian/ changed, the sources' change reverted" \
+    "1.0.2-1+git20261122+140000+$hash" UNRELEASED yes
+shallow shallow-c 2 release-c
+expect "that from a shallow clone that stops at the change to debian/" \
+    1.0.2-1 unstable yes "$work/shallow-c"
+[[ $SAID == *"not known here"* ]] || fail "a shallow clone: it does not say it cannot tell: $SAID"
+# The tag of the revision at the change of the sources does not agree, and is named.
+git -C "$project" tag -a -m "1.0.2-1" debian/1.0.2-1 HEAD~2
+expect "the tag at a commit whose sources are not the release's" \
+    "1.0.2-1+git20261122+140000+$hash" UNRELEASED yes
+[[ $WARNING == *"debian/1.0.2-1"* ]] || fail "the tag that does not agree is not named: $WARNING"
+git -C "$project" tag -d debian/1.0.2-1 >/dev/null
+
+# The tag of the revision (DEP-14), at the commit that finished it: a shallow clone of the tag
+# knows; a tag at a commit that did not finish the entry is not taken, and said. A download of the
+# finished entry cannot tell.
+on release-d "$base"
+release 1.0.2 2026-11-23
+git -C "$project" tag -a -m "1.0.2-1" debian/1.0.2-1
+shallow tagged 1 debian/1.0.2-1
+expect "a shallow clone of the tag of the revision" 1.0.2-1 unstable no "$work/tagged"
+[[ $SAID != *"not known"* ]] || fail "a shallow clone of the tag: the tag not taken: $SAID"
+git -C "$project" tag -f -a -m "1.0.2-1" debian/1.0.2-1 HEAD~1 >/dev/null
+expect "the tag at the commit before the sources were recorded" 1.0.2-1 unstable yes
+[[ $WARNING == *"debian/1.0.2-1"* ]] || fail "the tag that does not agree is not named: $WARNING"
+rm -rf "$work/download"
+mkdir "$work/download"
+git -C "$project" archive HEAD | tar -x -C "$work/download"
+expect "a download of the finished entry" 1.0.2-1 unstable yes "$work/download"
+[[ $WARNING == *"git clone"* ]] || fail "a download: it does not say what to do: $WARNING"
 exit $failed
