@@ -22,7 +22,7 @@ source_upload() {
         return 1
     # The files of its Files: list, " MD5 SIZE SECTION PRIORITY NAME".
     while read -r name; do
-        cp --reflink=auto "$(dirname "$tree")/$name" "$dir/" || return 1
+        cp --reflink=auto --preserve=mode,timestamps "$(dirname "$tree")/$name" "$dir/" || return 1
     done < <(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]\+ .* \([^ ]\+\)$/\1/p' "$changes")
     echo "$changes"
 }
