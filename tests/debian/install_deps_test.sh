@@ -111,10 +111,11 @@ failed=0
 quoted=$(printf %q "$with")
 install="install -y -q --no-install-recommends"
 build_dep="build-dep -y -q --no-install-recommends"
-# tree (with/without debian/) | uid | sudo (yes/no/refuses/no-setenv) | the apt-get command that fails |
-# packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES |
-# arguments | status | the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the
-# output (@N@: a line break) | a part the output must not have | the caller's locale variables
+# tree (with/without debian/) | uid | sudo (yes/no/refuses/no-setenv) | the apt-get command that
+# fails | packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS |
+# DEB_BUILD_PROFILES | arguments | status | the calls, "; " between them (@T@: the tree, @Q@:
+# quoted) | a part of the output (@N@: a line break) | a part the output must not have | the
+# caller's locale variables
 while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles args status calls says \
     unsaid locale; do
     [[ -n $tree ]] || continue

@@ -18,10 +18,13 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     exit 77
 fi
 mapfile -t upload < <(find "$dir" -name '*_source.changes' | sort)
-[[ ${#upload[@]} -eq 1 ]] || { echo "FAILED: not one source-only upload in $dir: ${upload[*]}"; exit 1; }
+if [[ ${#upload[@]} -ne 1 ]]; then
+    echo "FAILED: not one source-only upload in $dir: ${upload[*]}"
+    exit 1
+fi
 
 # The steps run as a child of a gpg-agent of their own, which ends a few seconds after they end,
-# however they end (a killed test too); the folder's copy and the keyring then go.
+# however they end (a killed test too), and is told to end at once when they are done.
 if [[ -z ${SIGNED_UPLOAD_WORK:-} ]]; then
     # Under /tmp: the agent's socket path in GNUPGHOME must fit in 108 bytes.
     work=$(mktemp -d /tmp/signed-upload.XXXXXXXX)
