@@ -282,7 +282,7 @@ step=0
 for when in 2026-11-17T00:00:00Z 2026-11-17T00:00:01Z 2026-11-17T09:30:00Z 2026-11-17T23:59:59Z; do
     step=$((step + 1))
     best="" best_take=1
-    for take in $(seq 32); do
+    for take in $(seq 16); do
         printf 'the game, %s, take %s\n' "$when" "$take" >"$project/README.md"
         git -C "$project" add -A
         tree=$(git -C "$project" ls-tree "$(git -C "$project" write-tree)" |
@@ -371,13 +371,16 @@ release 1.0.4 "$today"
 if out=$(TZ="<-24>+24" "$project/scripts/upstream-tarball" --release 2>&1); then
     echo "ok: record $today under TZ=<-24>+24"
     commit "2026-11-19T11:00:00Z" "record 1.0.4"
-    tarballs today
-    expect "a release of today" demo_1.0.4.orig.tar.xz "$NAME"
-    expect "a release of today: its time" "*-rw-r--r-- 0/0 $today 00:00:00 demo-1.0.4/README.md*" \
-        "$(listing "$LAST")"
     mkdir "$work/today"
-    out=$(tar -x -C "$work/today" -f "$LAST" 2>&1)
-    [[ -z $out ]] || date_failures+=("a release of today: tar says: $out")
+    if path=$(TZ="<-24>+24" "$project/scripts/upstream-tarball" "$work/today" 2>&1); then
+        expect "a release of today" demo_1.0.4.orig.tar.xz "$(basename "$path")"
+        expect "a release of today: its time" \
+            "*-rw-r--r-- 0/0 $today 00:00:00 demo-1.0.4/README.md*" "$(listing "$path")"
+        out=$(tar -x -C "$work/today" -f "$path" 2>&1)
+        [[ -z $out ]] || date_failures+=("a release of today: tar says: $out")
+    else
+        date_failures+=("the tarball of a release of today under TZ=<-24>+24: $path")
+    fi
 else
     date_failures+=("record $today under TZ=<-24>+24: refused: $out")
 fi
