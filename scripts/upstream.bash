@@ -20,6 +20,8 @@
 # is the tree's: a clone, a shallow clone and a download of one commit name it alike. The
 # tarball's bytes follow from its name alone: the files with sorted names, owner root, modes 644 or
 # 755 and the time the name states (a release's: its release date, 00:00 UTC) as every file's time.
+# So a release date is a day that has begun in UTC: a later one is refused where a release is
+# recorded and where its tarball is made.
 
 . "$(dirname "${BASH_SOURCE[0]}")/clone.bash"
 
@@ -100,6 +102,24 @@ upstream_identify() {
     fi
     UPSTREAM_RECORDED=$recorded_version
     UPSTREAM_CMAKE_VERSION=$version
+    UPSTREAM_RELEASE_DATE=$release_date
+}
+
+# upstream_date_begun WHAT...: the release date is a day (YYYY-MM-DD) not after today's in UTC. Its
+# 00:00 UTC is every file's time in the tarball: a later day (today's east of UTC, before UTC has
+# reached it) would date them in the future, which tar warns of for each file it unpacks. WHAT
+# says what to do instead.
+upstream_date_begun() {
+    local when today
+    today=$(date -u +%F)
+    [[ $UPSTREAM_RELEASE_DATE =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] &&
+        when=$(date -u -d "$UPSTREAM_RELEASE_DATE 00:00:00 UTC" +%s 2>/dev/null) ||
+        upstream_fail "PELORIN_RELEASE_DATE in CMakeLists.txt is no date YYYY-MM-DD:" \
+            "\"$UPSTREAM_RELEASE_DATE\"" || return 1
+    [[ $when -le $(date +%s) ]] ||
+        upstream_fail "the release date $UPSTREAM_RELEASE_DATE (PELORIN_RELEASE_DATE in" \
+            "CMakeLists.txt) is after today's date in UTC, $today: the tarball's files would be" \
+            "dated in the future; $*" || return 1
 }
 
 # A tree unpacked from the source package (dpkg-source -x, as apt-get source does) has Debian's
@@ -150,6 +170,9 @@ upstream_changed() {
 upstream_tarball() {
     local dir=$1 files=$UPSTREAM_SCRATCH/files
     local tarball=$dir/${UPSTREAM_NAME}_$UPSTREAM_VERSION.orig.tar.xz
+    if [[ $UPSTREAM_RELEASE -eq 1 ]]; then
+        upstream_date_begun "make it once that day has begun in UTC" || return 1
+    fi
     rm -rf "$files"
     mkdir -p "$files"
     # Each step is checked: a caller takes the path from a command substitution, where a failing
@@ -179,6 +202,8 @@ upstream_record() {
     if [[ -n ${UPSTREAM_GIT_DIR:-} ]] || upstream_changed; then
         upstream_fail "only the sources of a commit are released: commit them first" || return 1
     fi
+    upstream_date_begun "set today's date in UTC (date -u +%F) there, or record the release once" \
+        "that day has begun in UTC" || return 1
     sed -i -E "s/^[0-9][^ ]* [0-9a-f]+$/$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE/" "$record" ||
         upstream_fail "$record could not be written" || return 1
     grep -q -x "$UPSTREAM_CMAKE_VERSION $UPSTREAM_TREE" "$record" ||

@@ -5,7 +5,9 @@
 # checked by dpkg-checkbuilddeps, installed by apt-get build-dep of the tree, under the build
 # profiles of DEB_BUILD_PROFILES and nocheck where DEB_BUILD_OPTIONS says it. A machine that has
 # everything calls no apt; without root it goes through sudo, and where that cannot install (no
-# sudo, or sudo refuses) it names the command that does; apt's own failure, as root or through
+# sudo, or sudo refuses) it names the command that does, but where sudo refuses only the variables
+# (a sudoers rule without SETENV) it installs without those, asking sudo once, and still reads
+# apt's errors whatever the caller's locale; apt's own failure, as root or through
 # sudo, is said with its status, without that command, and named by that command's own errors,
 # whatever the caller's locale: an archive out of reach (apt-get update warning of the sources it
 # could not fetch, or failing on them) as such, naming those sources, and a lock held by another
@@ -46,7 +48,9 @@ echo "dpkg-checkbuilddeps: error: Unmet build dependencies: $STUB_UNMET" >&2; ex
 # where the locale says so (LANGUAGE first, unless the locale is C), and tells that debconf may
 # ask without DEBIAN_FRONTEND=noninteractive. sudo, unless it refuses as without a password to ask
 # for (status 1), runs the command as sudo does: with the environment reset but for the locale, the
-# path and the stand-ins' own, and the variables given before the command.
+# path and the stand-ins' own, and the variables given before the command. As under a rule without
+# SETENV (no-setenv), it refuses those given before the command that it would not keep, naming
+# them (in German where its locale says so), and runs nothing (status 1).
 stub "$bin/apt-get" 'echo "${STUB_VIA:+$STUB_VIA }apt-get $*" >>"$STUB_LOG"
 [[ ${DEBIAN_FRONTEND:-} == noninteractive ]] || echo "debconf may ask" >>"$STUB_LOG"
 locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
@@ -76,23 +80,42 @@ if [[ " $STUB_APT_FAILS " == *" unreachable "* ]]; then
 fi
 [[ $1 != "$failing" ]] || { echo "E: the stand-in fails at $1" >&2; exit 100; }'
 stub "$bin/id" 'echo "$STUB_UID"'
-stub "$work/sudo/sudo" 'kept=()
+stub "$work/sudo/sudo" 'kept=() refused=()
 for name in $(compgen -e); do
     [[ $name =~ ^(PATH|LANG|LANGUAGE|LC_[A-Z]+|STUB_[A-Z_]+)$ ]] && kept+=("$name=${!name}")
 done
-while [[ $1 == [A-Za-z_]*=* ]]; do kept+=("$1"); shift; done
+while [[ $1 == [A-Za-z_]*=* ]]; do
+    kept+=("$1")
+    [[ ${1%%=*} =~ ^(LANG|LANGUAGE|LC_[A-Z]+)$ ]] || refused+=("${1%%=*}")
+    shift
+done
+locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
+[[ $locale == C || $locale == POSIX || -z ${LANGUAGE:-} ]] || locale=$LANGUAGE
+say() { if [[ $locale == de* ]]; then echo "$2"; else echo "$1"; fi; }
 [[ $STUB_SUDO != refuses ]] || {
-    echo "sudo $*" >>"$STUB_LOG"; echo "sudo: a password is required" >&2; exit 1; }
+    echo "sudo $*" >>"$STUB_LOG"
+    say "sudo: a password is required" "sudo: Ein Passwort ist notwendig" >&2
+    exit 1
+}
+if [[ $STUB_SUDO == no-setenv && ${#refused[@]} -gt 0 ]]; then
+    names=$(IFS=,; echo "${refused[*]}")
+    names=${names//,/, }
+    echo "sudo (refuses $names) $*" >>"$STUB_LOG"
+    say "sudo: sorry, you are not allowed to set the following environment variables: $names" \
+        "sudo: Leider dürfen die folgenden Umgebungsvariablen nicht gesetzt werden: $names" >&2
+    exit 1
+fi
 exec env -i "${kept[@]}" STUB_VIA=sudo "$@"'
 
 failed=0
 quoted=$(printf %q "$with")
 install="install -y -q --no-install-recommends"
 build_dep="build-dep -y -q --no-install-recommends"
-# tree (with/without debian/) | uid | sudo (yes/no/refuses) | the apt-get command that fails |
-# packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS | DEB_BUILD_PROFILES |
-# arguments | status | the calls, "; " between them (@T@: the tree, @Q@: quoted) | a part of the
-# output (@N@: a line break) | a part the output must not have | the caller's locale variables
+# tree (with/without debian/) | uid | sudo (yes/no/refuses/no-setenv) | the apt-get command that
+# fails | packages missing | what dpkg-checkbuilddeps finds unmet | DEB_BUILD_OPTIONS |
+# DEB_BUILD_PROFILES | arguments | status | the calls, "; " between them (@T@: the tree, @Q@:
+# quoted) | a part of the output (@N@: a line break) | a part the output must not have | the
+# caller's locale variables
 while IFS='|' read -r tree uid sudo apt_fails missing unmet options profiles args status calls says \
     unsaid locale; do
     [[ -n $tree ]] || continue
@@ -147,5 +170,7 @@ with|0|no|none unreachable|lintian||||package|0|dpkg-checkbuilddeps @T@/debian/c
 with|0|no|install unreachable locked|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)@N@E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?@N@install-deps: apt-get $install lintian failed (status 100): apt's lock /var/lib/dpkg/lock-frontend is held, by process 4242 (apt-get): another apt or dpkg is at work|could not be reached
 with|1000|yes|update unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; sudo apt-get update -q|the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@  http://archive.example/debian/dists/bookworm-updates/InRelease (Could not connect to archive.example:80 (127.0.0.1). - connect (111: Connection refused))@N@install-deps: sudo apt-get update -q failed (status 100), without apt's lists|run as root|LANG=de_DE.UTF-8
 with|0|no|install unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; apt-get update -q; apt-get $install lintian|E: Unable to locate package lintian@N@install-deps: the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect|run as root|LANG=fr_FR.UTF-8 LANGUAGE=de_DE:de
+with|1000|no-setenv||lintian|pv (<< 99)|||package|0|dpkg-checkbuilddeps @T@/debian/control; sudo (refuses DEBIAN_FRONTEND) apt-get update -q; sudo apt-get update -q; debconf may ask; sudo apt-get $install lintian; debconf may ask; sudo apt-get $build_dep @T@; debconf may ask|install-deps: sudo lets apt-get run, but not with DEBIAN_FRONTEND set (its rule for it has no SETENV): apt-get runs without; debconf may ask its questions|run as root|LANG=de_DE.UTF-8
+with|1000|no-setenv|install unreachable|lintian||||package|100|dpkg-checkbuilddeps @T@/debian/control; sudo (refuses DEBIAN_FRONTEND) apt-get update -q; sudo apt-get update -q; debconf may ask; sudo apt-get $install lintian; debconf may ask|E: Unable to locate package lintian@N@install-deps: the package archive could not be reached: apt could not fetch@N@  http://archive.example/debian/dists/bookworm/InRelease (Could not connect|run as root|LANG=fr_FR.UTF-8 LANGUAGE=de_DE:de
 CASES
 exit $failed

@@ -271,23 +271,30 @@ expect "record changed sources as 1.0.1" "*1.0.1 was released with other sources
 # More commits: the first the next day, then more that day, one a second after the one before
 # among them, each with sources whose tree's hash would put it below the one before (the form with
 # the day and hash alone, 1.0.1+git20261117.1a2b3c4, which apt would take for a downgrade). Their
-# versions rise, from a clone, a shallow clone and a download alike.
+# versions rise, from a clone, a shallow clone and a download alike. Of some takes of the README,
+# each step takes the one whose old form sorts highest (below the one before's): a step that took
+# the first found could land so low that none is found below it, as the other files' bytes, which
+# every hash follows, happen to fall.
 old_form() { echo "${1%.*.*}.${1##*.}"; } # 1.0.1+gitDAY.TIME.HASH without .TIME
 previous=${NAME%.orig.tar.xz}
 previous=${previous#demo_}
 step=0
 for when in 2026-11-17T00:00:00Z 2026-11-17T00:00:01Z 2026-11-17T09:30:00Z 2026-11-17T23:59:59Z; do
     step=$((step + 1))
-    for take in $(seq 200); do
+    best="" best_take=1
+    for take in $(seq 16); do
         printf 'the game, %s, take %s\n' "$when" "$take" >"$project/README.md"
         git -C "$project" add -A
         tree=$(git -C "$project" ls-tree "$(git -C "$project" write-tree)" |
             grep -v $'\tdebian$' | git -C "$project" mktree)
+        candidate=1.0.1+git20261117.${tree:0:7}
         # The first of the day needs no such tree: a day before sorts lower in either form.
-        [[ $step -eq 1 ]] && break
-        dpkg --compare-versions "1.0.1+git20261117.${tree:0:7}" lt "$(old_form "$previous")" &&
-            break
+        [[ $step -eq 1 ]] || dpkg --compare-versions "$candidate" lt "$(old_form "$previous")" ||
+            continue
+        [[ -z $best ]] || dpkg --compare-versions "$candidate" gt "$best" || continue
+        best=$candidate best_take=$take
     done
+    printf 'the game, %s, take %s\n' "$when" "$best_take" >"$project/README.md"
     commit "$when" "README at $when"
     tarballs "same-day-$step"
     version=${NAME%.orig.tar.xz}
@@ -318,4 +325,69 @@ git -C "$project" checkout -q README.md
 commit "2026-11-18T09:00:00Z" "record 1.0.2"
 tarballs new-release
 expect "the new release" demo_1.0.2.orig.tar.xz "$NAME"
+
+# A release date is a day begun in UTC, whose 00:00 UTC every file of the tarball takes: east of
+# UTC the local date is tomorrow's in UTC for hours (in Kiritimati, UTC+14, from 10:00 UTC on; in a
+# zone 24 hours east, always), and that date would put the files in the future. It is refused where
+# the release is recorded and, for a release recorded with it all the same, where its tarball is
+# made; today's in UTC is taken, also 24 hours west, where the local date is yesterday's. Should
+# UTC's day turn during these steps, tomorrow's date becomes today's: the steps then judge nothing.
+today=$(date -u +%F)
+tomorrow=$(date -u -d "$today 12:00 UTC + 1 day" +%F)
+date_failures=()
+# release VERSION DATE: CMakeLists.txt states them, committed.
+release() {
+    sed -i -E "s/VERSION [0-9.]+ /VERSION $1 /; s/(PELORIN_RELEASE_DATE \")[^\"]*/\1$2/" \
+        "$project/CMakeLists.txt"
+    commit "2026-11-19T08:00:00Z" "$1 of $2"
+}
+# refused STEP STATUS OUTPUT: the step failed on the date, naming today's date in UTC.
+refused() {
+    if [[ $2 -ne 0 && $3 == *"release date $tomorrow "*"after today's date in UTC, $today"* ]]
+    then
+        echo "ok: $1: refused"
+    else
+        date_failures+=("$1: not refused for the date (status $2): $3")
+    fi
+}
+release 1.0.3 "$tomorrow"
+for zone in Pacific/Kiritimati "<+24>-24"; do
+    out=$(TZ=$zone "$project/scripts/upstream-tarball" --release 2>&1)
+    refused "record $tomorrow under TZ=$zone" $? "$out"
+    [[ -z $(git -C "$project" status --porcelain) ]] ||
+        date_failures+=("record $tomorrow under TZ=$zone: debian/upstream-tree was changed")
+done
+# As recorded before such dates were refused.
+sed -i -E "s/^[0-9][^ ]* [0-9a-f]+$/1.0.3 $(upstream_tree)/" "$project/debian/upstream-tree"
+commit "2026-11-19T09:00:00Z" "record 1.0.3"
+mkdir "$work/future"
+for zone in Pacific/Kiritimati "<+24>-24"; do
+    out=$(TZ=$zone "$project/scripts/upstream-tarball" "$work/future" 2>&1)
+    refused "the tarball of a release of $tomorrow under TZ=$zone" $? "$out"
+done
+[[ -z $(ls -A "$work/future") ]] ||
+    date_failures+=("the tarball of a release of $tomorrow: written all the same: $(ls "$work/future")")
+release 1.0.4 "$today"
+if out=$(TZ="<-24>+24" "$project/scripts/upstream-tarball" --release 2>&1); then
+    echo "ok: record $today under TZ=<-24>+24"
+    commit "2026-11-19T11:00:00Z" "record 1.0.4"
+    mkdir "$work/today"
+    if path=$(TZ="<-24>+24" "$project/scripts/upstream-tarball" "$work/today" 2>&1); then
+        expect "a release of today" demo_1.0.4.orig.tar.xz "$(basename "$path")"
+        expect "a release of today: its time" \
+            "*-rw-r--r-- 0/0 $today 00:00:00 demo-1.0.4/README.md*" "$(listing "$path")"
+        out=$(tar -x -C "$work/today" -f "$path" 2>&1)
+        [[ -z $out ]] || date_failures+=("a release of today: tar says: $out")
+    else
+        date_failures+=("the tarball of a release of today under TZ=<-24>+24: $path")
+    fi
+else
+    date_failures+=("record $today under TZ=<-24>+24: refused: $out")
+fi
+if [[ $(date -u +%F) != "$today" ]]; then
+    echo "skipped: UTC's day turned during the steps of the release date; not judged:" \
+        "${date_failures[*]}"
+else
+    for f in "${date_failures[@]}"; do fail "$f"; done
+fi
 exit $failed
