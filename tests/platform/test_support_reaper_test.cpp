@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -128,6 +129,11 @@ TEST(TestSupport, ADeathTestsChildEndsWithTheKilledTestBinary) {
     const bool listing =
         testing_support::Within(60, [&] { return !testing_support::ReadTextFile(listed).empty(); });
     const std::vector<Process> started = RunningOf(listed);
+    // GoogleTest sends the child's standard error to a file of its own in /tmp, which the binary
+    // would have read and removed.
+    std::error_code error;
+    const std::filesystem::path captured = std::filesystem::read_symlink(
+        "/proc/" + std::to_string(started.empty() ? 0 : started.front().pid) + "/fd/2", error);
     // As a ctest timeout ends it.
     kill(binary.pid, SIGKILL);
     int status = -1;
@@ -137,6 +143,8 @@ TEST(TestSupport, ADeathTestsChildEndsWithTheKilledTestBinary) {
     close(binary.errorOutput);
     EXPECT_EQ(started.size(), 3u) << "the death test's child, its program and the program's own";
     EXPECT_TRUE(AllEnd(started)) << "the killed test binary's death test left processes running";
+    if (captured.filename().string().rfind("gtest_captured_stream.", 0) == 0)
+        std::filesystem::remove(captured, error);
 }
 
 } // namespace
